@@ -1,0 +1,15 @@
+// Window and loop services of the open display, the clock and sleeping.
+#pragma once
+
+#include <irrlicht.h>
+
+void vnWindowMinimize();
+void vnWindowMaximize();
+void vnWindowRestore();
+irr::s32 vnWindowIsActive();
+// Pumps the window's messages (input reaches the event receiver here); 1
+// when the window was closed or the device stopped, or when Escape is held.
+irr::s32 vnShouldQuit();
+// Milliseconds of the engine's real-time clock since the first call.
+irr::u32 vnTimeMs();
+void vnSleep(irr::u32 milliseconds);

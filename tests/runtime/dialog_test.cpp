@@ -1,0 +1,162 @@
+// The real GTK dialogs, driven through the X server with xdotool: the
+// message box waits for its OK, the file chooser returns the chosen file or
+// null and keeps the current folder. Each dialog runs in a child process
+// with dialogs switched on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "helpers.h"
+#include "temp_tree.h"
+
+namespace {
+
+// The output of a command line, without its last newline.
+std::string commandOutput(const std::string& line) {
+  std::string out;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, pipe)) {
+      out += chunk;
+    }
+    pclose(pipe);
+  }
+  if (!out.empty() && out.back() == '\n') {
+    out.pop_back();
+  }
+  return out;
+}
+
+// A child process that runs a function with dialogs switched on; what it
+// writes to standard output and standard error is kept.
+class DialogChild {
+ public:
+  explicit DialogChild(const std::function<void()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      return;
+    }
+    fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      dup2(fds[1], STDERR_FILENO);
+      close(fds[0]);
+      unsetenv("VORN_NO_DIALOGS");
+      // GTK keeps its settings in memory: no settings daemon under Xvfb.
+      setenv("GSETTINGS_BACKEND", "memory", 1);
+      body();
+      fflush(nullptr);
+      _exit(0);
+    }
+    close(fds[1]);
+    output_ = fds[0];
+  }
+  ~DialogChild() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) {
+      close(output_);
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+  bool running() {
+    int status = 0;
+    if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+    }
+    return !exited_;
+  }
+  // Waits up to 30 seconds for the child to end; returns all it wrote, or
+  // "<still running>".
+  std::string finish() {
+    for (int i = 0; i < 3000 && running(); ++i) {
+      usleep(10000);
+    }
+    if (running()) {
+      return "<still running>";
+    }
+    std::string text;
+    char chunk[256];
+    ssize_t n;
+    while ((n = read(output_, chunk, sizeof chunk)) > 0) {
+      text.append(chunk, static_cast<size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  bool exited_ = false;
+};
+
+// The visible window of the process whose name matches, waited for up to
+// 30 seconds.
+std::string waitForWindow(pid_t pid, const std::string& name) {
+  return commandOutput("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
+                       std::to_string(pid) + " --name '^" + name + "$' | head -n 1");
+}
+
+void send(const std::string& window, const std::string& commands) {
+  const std::string line = "xdotool windowfocus --sync " + window + " " + commands;
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+const char kSceneFilters[] =
+    "Vorn Scene (.vorn)\0*.vorn\0"
+    "All\0*.*\0";
+
+}  // namespace
+
+TEST(Dialogs, ErrorBoxWaitsForItsOkButton) {
+  DialogChild child([] {
+    vnErrorBox("Failed to load scene %s", "intro.vorn");
+    std::printf("closed\n");
+  });
+  const std::string window = waitForWindow(child.pid(), "");
+  ASSERT_FALSE(window.empty()) << "no message box";
+  EXPECT_EQ(commandOutput("xdotool getwindowname " + window), "") << "an empty title";
+  usleep(200000);
+  EXPECT_TRUE(child.running()) << "returned before OK was pressed";
+  send(window, "key Return");
+  EXPECT_EQ(child.finish(), "Failed to load scene intro.vorn\nclosed\n");
+}
+
+TEST(Dialogs, FileChooserReturnsTheChosenFileAndKeepsTheFolder) {
+  TempTree tree;
+  tree.file("content/intro.vorn");
+  tree.folder("start");
+  std::filesystem::current_path(tree.path("start"));
+  DialogChild child([] {
+    const char* chosen = vnOpenFileDialog("Open Vorn scene", kSceneFilters);
+    std::printf("%s|%s", chosen ? chosen : "(null)", vnCurrentDir());
+  });
+  const std::string window = waitForWindow(child.pid(), "Open Vorn scene");
+  ASSERT_FALSE(window.empty()) << "no file chooser";
+  send(window, "type --delay 20 '" + tree.path("content/intro.vorn") + "'");
+  usleep(300000);
+  send(window, "key Return");
+  EXPECT_EQ(child.finish(), tree.path("content/intro.vorn") + "|" + tree.path("start"));
+}
+
+TEST(Dialogs, CancelledFileChooserReturnsNull) {
+  TempTree tree;
+  tree.enter();
+  DialogChild child([] {
+    const char* chosen = vnOpenFileDialog("Open Vorn scene", kSceneFilters);
+    std::printf("%s|%s", chosen ? chosen : "(null)", vnCurrentDir());
+  });
+  const std::string window = waitForWindow(child.pid(), "Open Vorn scene");
+  ASSERT_FALSE(window.empty()) << "no file chooser";
+  send(window, "key Escape");
+  EXPECT_EQ(child.finish(), "(null)|" + tree.root());
+}
