@@ -18,10 +18,9 @@ struct ProgramResult {
   std::string err;
 };
 
-// The path of a program in the build's bin folder: $VORN_BIN_DIR, else the
-// bin folder beside the tests folder that holds this test program.
+// The path of a program in the build's bin folder, beside the tests folder
+// that holds this test program.
 inline std::string binPath(const std::string &program) {
-  if (const char *dir = std::getenv("VORN_BIN_DIR")) return std::string(dir) + "/" + program;
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   const std::string exe(self, length > 0 ? static_cast<size_t>(length) : 0);
