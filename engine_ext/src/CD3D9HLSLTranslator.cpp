@@ -6,6 +6,8 @@
 
 #include "CD3D9HLSLTranslator.h"
 
+#include "CD3D9EffectSyntax.h"
+
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
@@ -25,9 +27,11 @@ namespace
 
 // Corrections put before every source: Direct3D's ddy runs down the render
 // target where OpenGL's dFdy runs up it; glslang's lit() multiplies n.h by
-// m where HLSL raises it to the power m.
+// m where HLSL raises it to the power m; glslang makes texCUBEproj a
+// projective cube read, which SPIR-V and GLSL do not have.
 const char* const Preamble =
 	"#define ddy(x) (-ddy(x))\n"
+	"#define texCUBEproj(s, t) texCUBE(s, (t).xyz / (t).w)\n"
 	"float4 vornLit(float nDotL, float nDotH, float m)\n"
 	"{\n"
 	"    return float4(1, max(nDotL, 0), (nDotL < 0 || nDotH < 0) ? 0 : pow(nDotH, m), 1);\n"
@@ -463,7 +467,8 @@ bool translateD3D9HLSL(const char* source, const char* entryPoint, bool vertex,
 		SD3D9GlslStage& stage, std::string& log)
 {
 	std::vector<unsigned int> spirv;
-	if (!compileToSpirv(source, entryPoint, vertex, spirv, log))
+	const std::string text = withoutEffectSyntax(source);
+	if (!compileToSpirv(text.c_str(), entryPoint, vertex, spirv, log))
 		return false;
 	CCrossCompiler cross(log);
 	return cross.parse(spirv) && cross.translate(vertex, stage);

@@ -128,22 +128,17 @@ TEST_F(HlslFeaturesTest, TexCubeReadsTheTexelTheDirectionPointsAt) {
   glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
 
   f32 direction[3] = {0, 0, 0};
-  const s32 type = addHLSL(std::string(R"(
-samplerCUBE Environment;
-float3 Direction;
-float4 VS(float4 position : POSITION) : POSITION { return position; }
-float4 PS() : COLOR0 { return texCUBE(Environment, Direction); }
-)"),
-                           setter([&](video::IMaterialRendererServices* s) {
-                             s->setPixelShaderConstant("Direction", direction, 3);
-                             // the cube map goes to unit 0 right before the draw
-                             GLint active = 0;
-                             glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-                             glActiveTexture(GL_TEXTURE0);
-                             glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-                             glActiveTexture(active);
-                           }));
-  ASSERT_GE(type, 0) << log.all();
+  vorn_test::ConstantSetter* setDirection = setter([&](video::IMaterialRendererServices* s) {
+    s->setPixelShaderConstant("Direction", direction, 3);
+    // the cube map goes to unit 0 right before the draw
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glActiveTexture(active);
+  });
+  // texCUBEproj divides by w first: a negative w turns the direction round.
+  const char* const reads[] = {"texCUBE(Environment, Direction)", "texCUBEproj(Environment, float4(-Direction, -1))"};
 
   // Face selection and face coordinates as Direct3D 9 defines them.
   struct Case {
@@ -155,13 +150,23 @@ float4 PS() : COLOR0 { return texCUBE(Environment, Direction); }
       {{-0.5f, 1, 0.5f}, 2, 0, 1},  {{0.5f, -1, 0.5f}, 3, 1, 0}, {{0.5f, 0.5f, 1}, 4, 1, 0},
       {{0.5f, -0.5f, -1}, 5, 0, 1},
   };
-  for (const Case& c : cases) {
-    direction[0] = c.direction.X;
-    direction[1] = c.direction.Y;
-    direction[2] = c.direction.Z;
-    const vorn_test::FramePixels frame = drawAndRead(material(type));
-    EXPECT_EQ(frame.at(kWidth / 2, kHeight / 2), cubeTexel(c.face, c.x, c.y))
-        << c.direction.X << "," << c.direction.Y << "," << c.direction.Z;
+  for (const char* read : reads) {
+    SCOPED_TRACE(read);
+    const s32 type = addHLSL(std::string(R"(
+samplerCUBE Environment;
+float3 Direction;
+float4 VS(float4 position : POSITION) : POSITION { return position; }
+float4 PS() : COLOR0 { return )") + read + "; }\n",
+                             setDirection);
+    ASSERT_GE(type, 0) << log.all();
+    for (const Case& c : cases) {
+      direction[0] = c.direction.X;
+      direction[1] = c.direction.Y;
+      direction[2] = c.direction.Z;
+      const vorn_test::FramePixels frame = drawAndRead(material(type));
+      EXPECT_EQ(frame.at(kWidth / 2, kHeight / 2), cubeTexel(c.face, c.x, c.y))
+          << c.direction.X << "," << c.direction.Y << "," << c.direction.Z;
+    }
   }
   glDeleteTextures(1, &cube);
 }
@@ -372,6 +377,34 @@ float4 PS() : COLOR0
   m.setTexture(2, solidTexture("blue", video::SColor(255, 0, 0, 255)));
   const vorn_test::FramePixels frame = drawAndRead(m);
   EXPECT_EQ(frame.at(kWidth / 2, kHeight / 2), video::SColor(255, 255, 255, 255));
+}
+
+TEST_F(HlslFeaturesTest, EffectFileSyntaxIsParsedAndIgnored) {
+  // Texture objects, sampler states and techniques, as in an effect file;
+  // the sampler reads texture layer 0 with the material's filtering.
+  const s32 type = addHLSL(withPixelShader(R"(
+// technique in a comment { }
+texture Picture <string ResourceName = "picture.png";>;
+sampler2D Source : register(s0) = sampler_state
+{
+    Texture = <Picture>;
+    MinFilter = Linear; /* } */
+    AddressU = Clamp;
+};
+float4 PS(float2 uv : TEXCOORD0) : COLOR0 { return tex2D(Source, uv); }
+technique Draw
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 VS();
+        PixelShader = compile ps_2_0 PS();
+    }
+}
+)"));
+  ASSERT_GE(type, 0) << log.all();
+  video::SMaterial m = material(type);
+  m.setTexture(0, solidTexture("teal", video::SColor(255, 0, 128, 128)));
+  EXPECT_EQ(drawAndRead(m).at(kWidth / 2, kHeight / 2), video::SColor(255, 0, 128, 128));
 }
 
 TEST_F(HlslFeaturesTest, IntrinsicsComputeAsInHLSL) {
