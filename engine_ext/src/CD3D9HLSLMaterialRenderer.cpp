@@ -105,7 +105,7 @@ const u32 BufferedValues = 64;
 
 CD3D9HLSLMaterialRenderer::CD3D9HLSLMaterialRenderer(COpenGLDriver* driver,
 		IShaderConstantSetCallBack* callback, IMaterialRenderer* baseMaterial, s32 userData)
-	: CD3D9MaterialRenderer(driver, callback, baseMaterial, userData)
+	: CD3D9MaterialRenderer(driver, callback, baseMaterial, userData), RegistersRefused(false)
 {
 }
 
@@ -284,15 +284,26 @@ bool CD3D9HLSLMaterialRenderer::setPixelShaderConstant(const c8* name, const boo
 }
 
 
+// HLSL constants have no fixed registers here; such a call changes nothing
+// and is reported once.
+void CD3D9HLSLMaterialRenderer::refuseRegisters()
+{
+	if (RegistersRefused)
+		return;
+	RegistersRefused = true;
+	os::Printer::log("HLSL shader constants are set by name, not by register", ELL_WARNING);
+}
+
+
 void CD3D9HLSLMaterialRenderer::setVertexShaderConstant(const f32*, s32, s32)
 {
-	os::Printer::log("HLSL shader constants are set by name", ELL_WARNING);
+	refuseRegisters();
 }
 
 
 void CD3D9HLSLMaterialRenderer::setPixelShaderConstant(const f32*, s32, s32)
 {
-	os::Printer::log("HLSL shader constants are set by name", ELL_WARNING);
+	refuseRegisters();
 }
 
 } // end namespace video

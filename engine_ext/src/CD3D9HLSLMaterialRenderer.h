@@ -59,10 +59,13 @@ private:
 	//! converted to the constant's type as the D3DX constant table does.
 	bool setValues(E_STAGE stage, const c8* name, const f32* floats, const s32* ints, int count);
 	bool setBools(E_STAGE stage, const c8* name, const bool* bools, int count);
+	void refuseRegisters();
 
 	std::vector<SConstant> Constants[2];
 	//! Names set but not in the program, reported once each.
 	std::vector<std::string> Unknown[2];
+	//! Constants set by register were reported.
+	bool RegistersRefused;
 };
 
 } // end namespace video

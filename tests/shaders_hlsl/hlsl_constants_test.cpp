@@ -119,13 +119,14 @@ float4 PS(float vertexTint : TEXCOORD0) : COLOR0 { return float4(vertexTint, Tin
   EXPECT_NEAR(frame.at(kWidth / 2, kHeight / 2).getGreen(), byteOf(0.5), 1);
 }
 
-TEST_F(HlslConstantsTest, ANameTheStageDoesNotUseIsIgnoredAndReportedOnce) {
+TEST_F(HlslConstantsTest, ANameTheStageDoesNotUseOrARegisterIsIgnoredAndReportedOnce) {
   std::vector<bool> results;
   const s32 type = addHLSL(shaderReading("float k;", "k"), setter([&](video::IMaterialRendererServices* s) {
                              const f32 v[4] = {1, 1, 1, 1};
                              results.push_back(s->setPixelShaderConstant("Missing", v, 4));
                              results.push_back(s->setVertexShaderConstant("k", v, 1));  // pixel only
                              results.push_back(s->setPixelShaderConstant("k", v, 1));
+                             s->setPixelShaderConstant(v, 0, 1);  // HLSL constants have no registers
                            }));
   ASSERT_GE(type, 0) << log.all();
   for (int frame = 0; frame < 3; ++frame) drawAndRead(material(type));
@@ -137,6 +138,7 @@ TEST_F(HlslConstantsTest, ANameTheStageDoesNotUseIsIgnoredAndReportedOnce) {
   }
   EXPECT_EQ(log.count("Missing"), 1u) << log.all();
   EXPECT_EQ(log.count(": k"), 1u) << log.all();
+  EXPECT_EQ(log.count("not by register"), 1u) << log.all();
 }
 
 }  // namespace
