@@ -31,8 +31,10 @@ namespace
 
 
 //! Stretches the whole back buffer over the whole target with linear
-//! filtering. The back buffer's bottom-up rows are turned over on the way, so
-//! that row 0 of the target holds the top of the screen.
+//! filtering. Rows keep the order in which OpenGL draws into render targets
+//! (bottom row first); the engine's 2D drawing and the Direct3D style shaders
+//! turn render targets over when they read them, so uv (0,0) of the copy is
+//! the top-left of the screen, as on Direct3D 9.
 bool COpenGLDriver::copyBackBufferToTexture(ITexture* target)
 {
 	if (!target || target->getDriverType() != EDT_OPENGL || target->getTextureType() != ETT_2D)
@@ -70,7 +72,7 @@ bool COpenGLDriver::copyBackBufferToTexture(ITexture* target)
 
 	const core::dimension2d<u32>& size = texture->getSize();
 	blit(0, 0, ScreenSize.Width, ScreenSize.Height,
-		0, size.Height, size.Width, 0,
+		0, 0, size.Width, size.Height,
 		GL_COLOR_BUFFER_BIT, GL_LINEAR);
 	const bool copied = glGetError() == GL_NO_ERROR;
 

@@ -1,9 +1,11 @@
 // Copy of the back buffer into a render target texture on the OpenGL driver:
-// four coloured quadrants read back from the target pixel by pixel.
+// four coloured quadrants read back from the target pixel by pixel, and the
+// copy drawn back onto the screen the way the engine draws render targets.
 #define GL_GLEXT_PROTOTYPES 1
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -74,17 +76,24 @@ class BackBufferCopy : public ::testing::Test {
     driver_->draw2DRectangle(kQuadrants[3], core::rect<s32>(w, h, 2 * w, 2 * h));
   }
 
-  // The target's texels, row 0 first.
+  // The target's texels, top row of the picture first. Render targets are
+  // stored bottom row first, as OpenGL draws into them; whoever samples them
+  // (the engine's 2D drawing, the Direct3D style shaders) turns them over.
   std::vector<u32> targetTexels(video::ITexture* target) {
     EXPECT_NE(vorn_test::boundTextureName(driver_, target, GL_TEXTURE_BINDING_2D), 0u);
-    return vorn_test::readArgbTexels(GL_TEXTURE_2D, target->getSize().Width, target->getSize().Height);
+    const u32 width = target->getSize().Width, height = target->getSize().Height;
+    const std::vector<u32> stored = vorn_test::readArgbTexels(GL_TEXTURE_2D, width, height);
+    std::vector<u32> picture(stored.size());
+    for (u32 y = 0; y < height; ++y)
+      std::copy_n(&stored[(height - 1 - y) * width], width, &picture[y * width]);
+    return picture;
   }
 
   IrrlichtDevice* device_ = nullptr;
   video::IVideoDriver* driver_ = nullptr;
 };
 
-TEST_F(BackBufferCopy, SameSizeTargetHoldsTheScreenTopRowFirst) {
+TEST_F(BackBufferCopy, SameSizeTargetHoldsTheScreenTheRightWayUp) {
   video::ITexture* target = driver_->addRenderTargetTexture(core::dimension2du(kWidth, kHeight), "copy");
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->getTextureType(), u32(video::ETT_2D));
@@ -106,6 +115,17 @@ TEST_F(BackBufferCopy, SameSizeTargetHoldsTheScreenTopRowFirst) {
       if ((texels[y * kWidth + x] & 0xFFFFFF) != (screenPixel(x, y).color & 0xFFFFFF) && wrong++ < 4)
         ADD_FAILURE() << "texel " << x << "," << y << std::hex << ": " << texels[y * kWidth + x];
   EXPECT_EQ(wrong, 0u);
+
+  // Drawn back over a cleared screen, the copy shows the quadrants where
+  // they were.
+  ASSERT_TRUE(device_->run());
+  ASSERT_TRUE(driver_->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+  driver_->draw2DImage(target, core::position2di(0, 0));
+  driver_->endScene();
+  const vorn_test::FramePixels redrawn = vorn_test::readFramePixels(driver_);
+  for (u32 y : {0u, kHeight / 2 - 1, kHeight / 2, kHeight - 1})
+    for (u32 x : {0u, kWidth / 2 - 1, kWidth / 2, kWidth - 1})
+      EXPECT_EQ(redrawn.at(x, y).color & 0xFFFFFF, screenPixel(x, y).color & 0xFFFFFF) << x << "," << y;
 }
 
 TEST_F(BackBufferCopy, SmallerTargetsReceiveALinearReduction) {
