@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "record_arrays.h"
+#include "surface_state.h"
 
 namespace {
 
@@ -156,6 +157,10 @@ void vnBindShaderNodes(SurfaceRec *surface, ChannelGroup *surfaceGroup) {
         param->ScalarChannel = vnChanFind(&node, "Scalar");
       }
     }
+  }
+  if (surface->paramCount > SURFACE_PARAM_MAX) {
+    std::fprintf(stderr, "vnBindShaderNodes: surface \"%s\" has %d shader parameters; only the first %d are served\n",
+                 surface->name, surface->paramCount, SURFACE_PARAM_MAX);
   }
 }
 

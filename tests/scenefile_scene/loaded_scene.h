@@ -54,4 +54,27 @@ class OpenedScene {
   SceneSource *source_ = nullptr;
 };
 
+// A scene header with its frame range and rate, then one channel group to
+// which add() writes channels, returning their offsets.
+class ChannelScene {
+ public:
+  ChannelScene(int32_t frameStart, int32_t frameEnd, float fps) {
+    w_.open("SCEN").open("PRPS").propInt("frameStart", frameStart).propInt("frameEnd", frameEnd);
+    w_.propFloat("framesPerSecond", fps).close().close();
+    w_.open("CGRP").name("G");
+  }
+  uint32_t add(const std::vector<Run> &runs) {
+    int32_t offset = 0;
+    w_.chan("c", 2, runs, &offset);
+    return static_cast<uint32_t>(offset);
+  }
+  std::string bytes() {
+    w_.close();
+    return w_.bytes();
+  }
+
+ private:
+  VornWriter w_;
+};
+
 }  // namespace vorn_test

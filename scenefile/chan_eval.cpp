@@ -1,0 +1,143 @@
+#include "chan_eval.h"
+
+#include <climits>
+#include <cmath>
+
+#include "chunk_values.h"
+
+namespace {
+
+float sample(const SceneModel *model, uint32_t channel, int32_t index) {
+  return channel ? dumpvorn_ext_vals_get_value(model->stream, static_cast<int32_t>(channel), index) : 0.0f;
+}
+
+float interpolate(const SceneModel *model, uint32_t channel, int32_t a, int32_t b, float u) {
+  return channel ? vnLerp(sample(model, channel, a), sample(model, channel, b), u) : 0.0f;
+}
+
+bool unbound(const uint32_t channels[3]) { return !channels[0] && !channels[1] && !channels[2]; }
+
+// The rotation samples at a and b of three heading/pitch/bank channels, in
+// degrees.
+void rotationSamples(const SceneModel *model, const uint32_t channels[3], float time, vnVec3 *a, vnVec3 *b,
+                     float *u) {
+  int32_t sampleA, sampleB;
+  vnFrameInterp(model, time, &sampleA, &sampleB, u);
+  float *outA[3] = {&a->x, &a->y, &a->z};
+  float *outB[3] = {&b->x, &b->y, &b->z};
+  for (int i = 0; i < 3; ++i) {
+    *outA[i] = static_cast<float>(sample(model, channels[i], sampleA) * VN_RAD_TO_DEG);
+    *outB[i] = static_cast<float>(sample(model, channels[i], sampleB) * VN_RAD_TO_DEG);
+  }
+}
+
+vnQuat slerpOf(vnVec3 a, vnVec3 b, float u) {
+  vnQuat q0, q1, q;
+  vnQuatFromEulerXyz(a.x, a.y, a.z, &q0);
+  vnQuatFromEulerXyz(b.x, b.y, b.z, &q1);
+  vnQuatSlerp(&q0, &q1, u, &q);
+  return q;
+}
+
+vnVec3 toRadians(vnVec3 v) {
+  return {static_cast<float>(v.x * VN_DEG_TO_RAD), static_cast<float>(v.y * VN_DEG_TO_RAD),
+          static_cast<float>(v.z * VN_DEG_TO_RAD)};
+}
+
+}  // namespace
+
+int32_t vnTruncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
+void vnFrameInterp(const SceneModel *model, float time, int32_t *sampleA, int32_t *sampleB, float *fraction) {
+  const SceneInfo &scene = *model->sceneInfo;
+  const int64_t last = int64_t{scene.frameEnd} - scene.frameStart;
+  float x = static_cast<float>(static_cast<double>(scene.framesPerSecond) * time / 1000.0);
+  if (!(x >= 0.0f)) x = 0.0f;
+  if (x > static_cast<float>(last)) x = static_cast<float>(last);
+  // A scene without frames reads its first sample.
+  if (x < 0.0f) x = 0.0f;
+  const float a = std::floor(x), b = std::ceil(x);
+  *fraction = b - a != 0.0f ? (x - a) / (b - a) : 0.0f;
+  *sampleA = static_cast<int32_t>(a);
+  *sampleB = static_cast<int32_t>(b);
+}
+
+float vnLerp(float a, float b, float u) {
+  const float rest = 1.0f - u;
+  return static_cast<float>(static_cast<double>(rest) * a + static_cast<double>(u) * b);
+}
+
+float vnChanEval(const SceneModel *model, uint32_t channel, float time) {
+  if (!channel) return 0.0f;
+  int32_t a, b;
+  float u;
+  vnFrameInterp(model, time, &a, &b, &u);
+  return interpolate(model, channel, a, b, u);
+}
+
+float vnChanEvalOr(const SceneModel *model, uint32_t channel, float stored, float time) {
+  return channel ? vnChanEval(model, channel, time) : stored;
+}
+
+vnVec3 vnChanEvalVec3(const SceneModel *model, const uint32_t channels[3], float time) {
+  if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
+  int32_t a, b;
+  float u;
+  vnFrameInterp(model, time, &a, &b, &u);
+  return {interpolate(model, channels[0], a, b, u), interpolate(model, channels[1], a, b, u),
+          interpolate(model, channels[2], a, b, u)};
+}
+
+vnVec3 vnHpbSlerp(vnVec3 a, vnVec3 b, float u) {
+  float e[3];
+  vnQuatToEulerZyx(slerpOf(a, b, u), e);
+  return {e[2], e[1], e[0]};
+}
+
+vnVec3 vnHpbSlerpYxz(vnVec3 a, vnVec3 b, float u) {
+  float r[3];
+  vnQuatToEulerYxz(slerpOf(a, b, u), r);
+  return {r[0], r[1], r[2]};
+}
+
+vnVec3 vnChanEvalHpb(const SceneModel *model, const uint32_t channels[3], float time) {
+  if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
+  vnVec3 a, b;
+  float u;
+  rotationSamples(model, channels, time, &a, &b, &u);
+  return vnHpbSlerp(a, b, u);
+}
+
+vnVec3 vnChanEvalHpbYxz(const SceneModel *model, const uint32_t channels[3], float time) {
+  if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
+  vnVec3 a, b;
+  float u;
+  rotationSamples(model, channels, time, &a, &b, &u);
+  return vnHpbSlerpYxz(a, b, u);
+}
+
+vnVec3 vnChanEvalHpbRad(const SceneModel *model, const uint32_t channels[3], float time) {
+  return toRadians(vnChanEvalHpb(model, channels, time));
+}
+
+vnVec3 vnChanEvalHpbYxzRad(const SceneModel *model, const uint32_t channels[3], float time) {
+  return toRadians(vnChanEvalHpbYxz(model, channels, time));
+}
+
+float vnValueFloat(const SceneModel *model, const SurfaceSlot *slot, float time) {
+  return vnChanEvalOr(model, slot->value.u[1], slot->value.f[0], time);
+}
+
+int32_t vnValueInt(const SceneModel *model, const SurfaceSlot *slot, float time) {
+  return slot->value.u[1] ? vnTruncToInt(vnChanEval(model, slot->value.u[1], time)) : slot->value.i[0];
+}
+
+vnVec3 vnValueVec3(const SceneModel *model, const SurfaceSlot *slot, float time) {
+  if (slot->channels[0]) return vnChanEvalVec3(model, slot->channels, time);
+  return {slot->value.f[0], slot->value.f[1], slot->value.f[2]};
+}
