@@ -3,32 +3,41 @@
 #include <climits>
 #include <cmath>
 
+#include "channel_index.h"
 #include "chunk_values.h"
 
 namespace {
 
-float sample(const SceneModel *model, uint32_t channel, int32_t index) {
-  return channel ? dumpvorn_ext_vals_get_value(model->stream, static_cast<int32_t>(channel), index) : 0.0f;
-}
-
-float interpolate(const SceneModel *model, uint32_t channel, int32_t a, int32_t b, float u) {
-  return channel ? vnLerp(sample(model, channel, a), sample(model, channel, b), u) : 0.0f;
+// Samples a and b of a channel; 0.0 for an unbound one.
+void samplePair(const SceneModel *model, uint32_t channel, int32_t a, int32_t b, float *valueA, float *valueB) {
+  if (!channel) {
+    *valueA = *valueB = 0.0f;
+    return;
+  }
+  if (model->channelIndex &&
+      vnChannelIndexSample(model->channelIndex, vnStreamData(model->stream), channel, a, b, valueA, valueB)) {
+    return;
+  }
+  *valueA = dumpvorn_ext_vals_get_value(model->stream, static_cast<int32_t>(channel), a);
+  *valueB = dumpvorn_ext_vals_get_value(model->stream, static_cast<int32_t>(channel), b);
 }
 
 bool unbound(const uint32_t channels[3]) { return !channels[0] && !channels[1] && !channels[2]; }
 
-// The rotation samples at a and b of three heading/pitch/bank channels, in
+// The rotation samples around time of three heading/pitch/bank channels, in
 // degrees.
 void rotationSamples(const SceneModel *model, const uint32_t channels[3], float time, vnVec3 *a, vnVec3 *b,
                      float *u) {
-  int32_t sampleA, sampleB;
-  vnFrameInterp(model, time, &sampleA, &sampleB, u);
+  const vnFramePos pos = vnFramePosAt(model, time);
   float *outA[3] = {&a->x, &a->y, &a->z};
   float *outB[3] = {&b->x, &b->y, &b->z};
   for (int i = 0; i < 3; ++i) {
-    *outA[i] = static_cast<float>(sample(model, channels[i], sampleA) * VN_RAD_TO_DEG);
-    *outB[i] = static_cast<float>(sample(model, channels[i], sampleB) * VN_RAD_TO_DEG);
+    float sampleA, sampleB;
+    samplePair(model, channels[i], pos.a, pos.b, &sampleA, &sampleB);
+    *outA[i] = static_cast<float>(sampleA * VN_RAD_TO_DEG);
+    *outB[i] = static_cast<float>(sampleB * VN_RAD_TO_DEG);
   }
+  *u = pos.u;
 }
 
 vnQuat slerpOf(vnVec3 a, vnVec3 b, float u) {
@@ -61,10 +70,18 @@ void vnFrameInterp(const SceneModel *model, float time, int32_t *sampleA, int32_
   if (x > static_cast<float>(last)) x = static_cast<float>(last);
   // A scene without frames reads its first sample.
   if (x < 0.0f) x = 0.0f;
-  const float a = std::floor(x), b = std::ceil(x);
+  // x is not negative here, so truncation is the floor.
+  const float a = static_cast<float>(static_cast<int64_t>(x));
+  const float b = a < x ? a + 1.0f : a;
   *fraction = b - a != 0.0f ? (x - a) / (b - a) : 0.0f;
-  *sampleA = static_cast<int32_t>(a);
-  *sampleB = static_cast<int32_t>(b);
+  *sampleA = vnTruncToInt(a);
+  *sampleB = vnTruncToInt(b);
+}
+
+vnFramePos vnFramePosAt(const SceneModel *model, float time) {
+  vnFramePos pos;
+  vnFrameInterp(model, time, &pos.a, &pos.b, &pos.u);
+  return pos;
 }
 
 float vnLerp(float a, float b, float u) {
@@ -72,12 +89,19 @@ float vnLerp(float a, float b, float u) {
   return static_cast<float>(static_cast<double>(rest) * a + static_cast<double>(u) * b);
 }
 
-float vnChanEval(const SceneModel *model, uint32_t channel, float time) {
+float vnChanAt(const SceneModel *model, uint32_t channel, const vnFramePos &pos) {
   if (!channel) return 0.0f;
-  int32_t a, b;
-  float u;
-  vnFrameInterp(model, time, &a, &b, &u);
-  return interpolate(model, channel, a, b, u);
+  float a, b;
+  samplePair(model, channel, pos.a, pos.b, &a, &b);
+  return vnLerp(a, b, pos.u);
+}
+
+vnVec3 vnChanVec3At(const SceneModel *model, const uint32_t channels[3], const vnFramePos &pos) {
+  return {vnChanAt(model, channels[0], pos), vnChanAt(model, channels[1], pos), vnChanAt(model, channels[2], pos)};
+}
+
+float vnChanEval(const SceneModel *model, uint32_t channel, float time) {
+  return channel ? vnChanAt(model, channel, vnFramePosAt(model, time)) : 0.0f;
 }
 
 float vnChanEvalOr(const SceneModel *model, uint32_t channel, float stored, float time) {
@@ -86,11 +110,7 @@ float vnChanEvalOr(const SceneModel *model, uint32_t channel, float stored, floa
 
 vnVec3 vnChanEvalVec3(const SceneModel *model, const uint32_t channels[3], float time) {
   if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
-  int32_t a, b;
-  float u;
-  vnFrameInterp(model, time, &a, &b, &u);
-  return {interpolate(model, channels[0], a, b, u), interpolate(model, channels[1], a, b, u),
-          interpolate(model, channels[2], a, b, u)};
+  return vnChanVec3At(model, channels, vnFramePosAt(model, time));
 }
 
 vnVec3 vnHpbSlerp(vnVec3 a, vnVec3 b, float u) {
@@ -129,15 +149,27 @@ vnVec3 vnChanEvalHpbYxzRad(const SceneModel *model, const uint32_t channels[3], 
   return toRadians(vnChanEvalHpbYxz(model, channels, time));
 }
 
+float vnValueFloatAt(const SceneModel *model, const SurfaceSlot *slot, const vnFramePos &pos) {
+  return slot->value.u[1] ? vnChanAt(model, slot->value.u[1], pos) : slot->value.f[0];
+}
+
+int32_t vnValueIntAt(const SceneModel *model, const SurfaceSlot *slot, const vnFramePos &pos) {
+  return slot->value.u[1] ? vnTruncToInt(vnChanAt(model, slot->value.u[1], pos)) : slot->value.i[0];
+}
+
+vnVec3 vnValueVec3At(const SceneModel *model, const SurfaceSlot *slot, const vnFramePos &pos) {
+  if (slot->channels[0]) return vnChanVec3At(model, slot->channels, pos);
+  return {slot->value.f[0], slot->value.f[1], slot->value.f[2]};
+}
+
 float vnValueFloat(const SceneModel *model, const SurfaceSlot *slot, float time) {
-  return vnChanEvalOr(model, slot->value.u[1], slot->value.f[0], time);
+  return vnValueFloatAt(model, slot, vnFramePosAt(model, time));
 }
 
 int32_t vnValueInt(const SceneModel *model, const SurfaceSlot *slot, float time) {
-  return slot->value.u[1] ? vnTruncToInt(vnChanEval(model, slot->value.u[1], time)) : slot->value.i[0];
+  return vnValueIntAt(model, slot, vnFramePosAt(model, time));
 }
 
 vnVec3 vnValueVec3(const SceneModel *model, const SurfaceSlot *slot, float time) {
-  if (slot->channels[0]) return vnChanEvalVec3(model, slot->channels, time);
-  return {slot->value.f[0], slot->value.f[1], slot->value.f[2]};
+  return vnValueVec3At(model, slot, vnFramePosAt(model, time));
 }

@@ -41,6 +41,19 @@ float vnValueFloat(const SceneModel *model, const SurfaceSlot *slot, float time)
 int32_t vnValueInt(const SceneModel *model, const SurfaceSlot *slot, float time);
 vnVec3 vnValueVec3(const SceneModel *model, const SurfaceSlot *slot, float time);
 
+// A time's place among the samples, for evaluating many channels at one
+// time; the evaluations below give what the ones above give at that time.
+struct vnFramePos {
+  int32_t a, b;
+  float u;
+};
+vnFramePos vnFramePosAt(const SceneModel *model, float time);
+float vnChanAt(const SceneModel *model, uint32_t channel, const vnFramePos &pos);
+vnVec3 vnChanVec3At(const SceneModel *model, const uint32_t channels[3], const vnFramePos &pos);
+float vnValueFloatAt(const SceneModel *model, const SurfaceSlot *slot, const vnFramePos &pos);
+int32_t vnValueIntAt(const SceneModel *model, const SurfaceSlot *slot, const vnFramePos &pos);
+vnVec3 vnValueVec3At(const SceneModel *model, const SurfaceSlot *slot, const vnFramePos &pos);
+
 // v truncated towards zero; NaN gives 0 and values outside the 32-bit range
 // give its nearest end.
 int32_t vnTruncToInt(double v);

@@ -191,6 +191,8 @@ int32_t read_vdat(Walk &walk, int32_t level, uint32_t size, int64_t offset) {
   if (4 + 4 * uint64_t{count} > size) {
     walk_fail("read_vdat: %u values do not fit size %u at offset %" PRId64, count, size, offset);
   }
+  // Only the printer wants the values; the data holds them (checked above).
+  if (dump_mode == DUMP_SILENT) return 4;
   std::vector<float> values(count);
   need(read_f32(walk.stream, values.data(), count), walk, ID_VDAT);
   print_leaf_head(level + 1, static_cast<int32_t>(size), ID_VDAT);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "channel_index.h"
 #include "record_arrays.h"
 #include "surface_state.h"
 
@@ -159,7 +160,8 @@ void vnBindShaderNodes(SurfaceRec *surface, ChannelGroup *surfaceGroup) {
     }
   }
   if (surface->paramCount > SURFACE_PARAM_MAX) {
-    std::fprintf(stderr, "vnBindShaderNodes: surface \"%s\" has %d shader parameters; only the first %d are served\n",
+    std::fprintf(stderr,
+                 "vnBindShaderNodes: surface \"%s\" has %d shader parameters; only the first %d are served\n",
                  surface->name, surface->paramCount, SURFACE_PARAM_MAX);
   }
 }
@@ -198,5 +200,7 @@ int32_t vnBinSceneBind(SceneModel *model) {
     emitter.worldGroup = worldGroup(model, emitter.name);
     if (emitter.worldGroup) vnBindTransform(emitter.transformChannels, emitter.worldGroup);
   }
+  vnChannelIndexFree(model->channelIndex);
+  model->channelIndex = vnChannelIndexBuild(model);
   return 0;
 }

@@ -13,7 +13,7 @@
 // Room for a world group's name, terminator included.
 constexpr int32_t WORLD_GROUP_NAME_SIZE = 256;
 
-// Binds the whole model; returns 0.
+// Binds the whole model and indexes the runs of its channels; returns 0.
 int32_t vnBinSceneBind(SceneModel *model);
 
 // The first top-level group named name, or null.

@@ -204,6 +204,8 @@ struct EmitterRec {
   uint32_t transformChannels[TRANSFORM_CHANNEL_COUNT];
 };
 
+struct ChannelIndex;
+
 struct SceneModel {
   vnStream *stream;
   SceneInfo *sceneInfo;
@@ -221,4 +223,7 @@ struct SceneModel {
   EmitterRec *emitters;
   int32_t groupCount;
   ChannelGroup *groups;
+  // The runs of the bound channels, indexed when binding (null before, or
+  // when memory ran out: channels are then read run by run).
+  ChannelIndex *channelIndex;
 };

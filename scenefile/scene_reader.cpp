@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "channel_index.h"
 #include "chunk_ids.h"
 #include "chunk_values.h"
 #include "chunk_walker.h"
@@ -252,6 +253,7 @@ void vnChanGroupFree(ChannelGroup *group) {
 void vnBinSceneFree(SceneModel *model) {
   if (!model) return;
   if (model->stream) vnStreamClose(model->stream);
+  vnChannelIndexFree(model->channelIndex);
   std::free(model->sceneInfo);
   std::free(model->backdrop);
   std::free(model->processing);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "chan_eval.h"
+#include "channel_index.h"
+#include "chunk_values.h"
 #include "loaded_scene.h"
 
 namespace {
@@ -150,6 +152,62 @@ TEST(ChanEval, SlotValuesStaticOrAnimated) {
   color.channels[0] = value;
   color.channels[1] = 0;
   expectVec(vnValueVec3(m.get(), &color, 0), 2.9f, 0, 0, 0, "first bound");
+}
+
+TEST(ChanEval, RunIndexGivesWhatTheRunListGives) {
+  vorn_test::VornWriter w;
+  w.open("SCEN").open("PRPS").propInt("frameStart", 0).propInt("frameEnd", 39);
+  w.propFloat("framesPerSecond", 10).close().close();
+  std::vector<std::vector<vorn_test::Run>> shapes = {
+      {Run::hold(40, 2)},
+      {Run::list({1, 2, 3}), Run::hold(0, 9), Run::hold(5, 4), Run::list({}), Run::list({5, 6}), Run::hold(3, 7)},
+      {Run::hold(10, 1), Run::list({2, 3, 4, 5, 6}), Run::hold(10, 7), Run::list({8, 9, 10, 11, 12})},
+      {Run::hold(1, 1)},
+  };
+  for (int i = 0; i < 20; ++i) {
+    const float v = static_cast<float>(i);
+    shapes[3].push_back(i % 2 ? Run::list({v, v + 0.5f}) : Run::hold(1, v));
+  }
+  std::vector<int32_t> offsets(shapes.size());
+  w.open("CGRP").name("G");
+  for (size_t i = 0; i < shapes.size(); ++i) w.chan("c", 2, shapes[i], &offsets[i]);
+  // A channel with an unknown run is read run by run.
+  int32_t odd = 0;
+  w.open("CHAN").name("odd").open("VALS");
+  odd = w.offset();
+  w.vrun(2, 1).chunk("XRUN", std::string(8, '\0')).close().close();
+  w.close();
+  offsets.push_back(odd);
+  vorn_test::LoadedModel m(w.bytes(), true);
+  ASSERT_NE(m.get(), nullptr);
+  ASSERT_NE(m->channelIndex, nullptr);
+  float a, b;
+  EXPECT_FALSE(vnChannelIndexSample(m->channelIndex, vnStreamData(m->stream), odd, 0, 1, &a, &b));
+  EXPECT_FALSE(vnChannelIndexSample(m->channelIndex, vnStreamData(m->stream), 12, 0, 1, &a, &b));
+
+  // Every sample, and every time between them, with and without the index.
+  for (int32_t offset : offsets) {
+    for (int32_t sample = -2; sample < 45; ++sample) {
+      float indexedA = -1, indexedB = -1;
+      const bool indexed = vnChannelIndexSample(m->channelIndex, vnStreamData(m->stream), offset, sample,
+                                                sample + 1, &indexedA, &indexedB);
+      ASSERT_EQ(indexed, offset != odd);
+      if (!indexed) continue;
+      EXPECT_EQ(indexedA, dumpvorn_ext_vals_get_value(m->stream, offset, sample)) << offset << " " << sample;
+      EXPECT_EQ(indexedB, dumpvorn_ext_vals_get_value(m->stream, offset, sample + 1)) << offset << " " << sample;
+    }
+    std::vector<float> indexed;
+    for (float t = -50; t < 4200; t += 25) indexed.push_back(vnChanEval(m.get(), offset, t));
+    ChannelIndex *index = m->channelIndex;
+    m->channelIndex = nullptr;
+    testing::internal::CaptureStdout();
+    size_t i = 0;
+    for (float t = -50; t < 4200; t += 25, ++i) {
+      EXPECT_EQ(indexed[i], vnChanEval(m.get(), offset, t)) << offset << " " << t;
+    }
+    testing::internal::GetCapturedStdout();
+    m->channelIndex = index;
+  }
 }
 
 }  // namespace
