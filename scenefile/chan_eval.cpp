@@ -24,20 +24,20 @@ void samplePair(const SceneModel *model, uint32_t channel, int32_t a, int32_t b,
 
 bool unbound(const uint32_t channels[3]) { return !channels[0] && !channels[1] && !channels[2]; }
 
-// The rotation samples around time of three heading/pitch/bank channels, in
-// degrees.
-void rotationSamples(const SceneModel *model, const uint32_t channels[3], float time, vnVec3 *a, vnVec3 *b,
-                     float *u) {
+// Three heading/pitch/bank channels around time, in degrees, interpolated
+// by slerp.
+vnVec3 rotationAt(const SceneModel *model, const uint32_t channels[3], float time,
+                  vnVec3 (*slerp)(vnVec3 a, vnVec3 b, float u)) {
+  if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
   const vnFramePos pos = vnFramePosAt(model, time);
-  float *outA[3] = {&a->x, &a->y, &a->z};
-  float *outB[3] = {&b->x, &b->y, &b->z};
+  float a[3], b[3];
   for (int i = 0; i < 3; ++i) {
     float sampleA, sampleB;
     samplePair(model, channels[i], pos.a, pos.b, &sampleA, &sampleB);
-    *outA[i] = static_cast<float>(sampleA * VN_RAD_TO_DEG);
-    *outB[i] = static_cast<float>(sampleB * VN_RAD_TO_DEG);
+    a[i] = static_cast<float>(sampleA * VN_RAD_TO_DEG);
+    b[i] = static_cast<float>(sampleB * VN_RAD_TO_DEG);
   }
-  *u = pos.u;
+  return slerp({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, pos.u);
 }
 
 vnQuat slerpOf(vnVec3 a, vnVec3 b, float u) {
@@ -126,19 +126,11 @@ vnVec3 vnHpbSlerpYxz(vnVec3 a, vnVec3 b, float u) {
 }
 
 vnVec3 vnChanEvalHpb(const SceneModel *model, const uint32_t channels[3], float time) {
-  if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
-  vnVec3 a, b;
-  float u;
-  rotationSamples(model, channels, time, &a, &b, &u);
-  return vnHpbSlerp(a, b, u);
+  return rotationAt(model, channels, time, vnHpbSlerp);
 }
 
 vnVec3 vnChanEvalHpbYxz(const SceneModel *model, const uint32_t channels[3], float time) {
-  if (unbound(channels)) return {0.0f, 0.0f, 0.0f};
-  vnVec3 a, b;
-  float u;
-  rotationSamples(model, channels, time, &a, &b, &u);
-  return vnHpbSlerpYxz(a, b, u);
+  return rotationAt(model, channels, time, vnHpbSlerpYxz);
 }
 
 vnVec3 vnChanEvalHpbRad(const SceneModel *model, const uint32_t channels[3], float time) {

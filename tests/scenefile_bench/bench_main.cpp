@@ -24,14 +24,17 @@ using Clock = std::chrono::steady_clock;
 // A time between two frames in the middle of the scene.
 constexpr float kTime = 50016.0f;
 
-template <typename Work>
-double bestMicroseconds(int runs, Work work) {
+// The best time of work over several runs; after each run, untimed,
+// cleanUp.
+template <typename Work, typename CleanUp>
+double bestMicroseconds(int runs, Work work, CleanUp cleanUp) {
   double best = 1e300;
   for (int i = 0; i < runs; ++i) {
     const Clock::time_point start = Clock::now();
     work();
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     best = std::min(best, us);
+    cleanUp();
   }
   return best;
 }
@@ -112,15 +115,20 @@ void evaluateAll(SceneSource *s, std::vector<SurfaceState> &states, Sum &sum) {
 
 int bench(ChannelLayout layout, const char *title, const vorn_test::TempDir &dir) {
   const std::string path = dir.write("bench.vorn", vorn_bench::benchScene(layout));
-  const double readUs = bestMicroseconds(5, [&] {
-    vnStream *stream = vnStreamOpenInMemory(path.c_str(), "rb");
-    if (stream) vnStreamClose(stream);
-  });
+  vnStream *stream = nullptr;
+  const double readUs = bestMicroseconds(
+      5, [&] { stream = vnStreamOpenInMemory(path.c_str(), "rb"); },
+      [&] {
+        if (stream) vnStreamClose(stream);
+      });
   SceneSource *source = nullptr;
-  const double openUs = bestMicroseconds(5, [&] {
-    vnSceneFileClose(source);
-    source = vnSceneFileOpen(path.c_str());
-  });
+  const double openUs = bestMicroseconds(
+      5, [&] { source = vnSceneFileOpen(path.c_str()); },
+      [&] {
+        vnSceneFileClose(source);
+        source = nullptr;
+      });
+  source = vnSceneFileOpen(path.c_str());
   if (!source) {
     std::fprintf(stderr, "cannot open %s\n", path.c_str());
     return 1;
@@ -128,7 +136,7 @@ int bench(ChannelLayout layout, const char *title, const vorn_test::TempDir &dir
 
   std::vector<SurfaceState> states(SURFACE_STATE_MAX);
   Sum sum;
-  const double evalUs = bestMicroseconds(200, [&] { evaluateAll(source, states, sum); });
+  const double evalUs = bestMicroseconds(200, [&] { evaluateAll(source, states, sum); }, [] {});
   Sum once;
   evaluateAll(source, states, once);
   vnSceneFileClose(source);

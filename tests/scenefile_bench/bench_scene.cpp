@@ -62,7 +62,8 @@ class Generator {
 
   void worldGroup(const std::string &item) {
     w.open("CGRP").name("Vorn.World:" + item);
-    for (int i = 0; i < 9; ++i) channel(kTransformChannels[i], next(i < 3 ? 0.0f : i < 6 ? 0.0f : 1.0f, i < 3 ? 10.0f : 1.0f));
+    // Positions swing by 10 units, rotations by one radian, scales about 1.
+    for (int i = 0; i < 9; ++i) channel(kTransformChannels[i], next(i < 6 ? 0.0f : 1.0f, i < 3 ? 10.0f : 1.0f));
     w.close();
   }
 
