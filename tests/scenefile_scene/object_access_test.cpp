@@ -137,6 +137,10 @@ TEST(ObjectAccess, SurfaceStates) {
   o.surfacesAt(s, 0, states.data(), 20);
   const SurfaceState &skin = states[0];
   EXPECT_STREQ(skin.name, "Skin");
+  EXPECT_STREQ(vnSurfaceChannelNames[SURFACE_BASE_COLOR], "BaseColor");
+  EXPECT_STREQ(vnSurfaceChannelNames[SURFACE_GLOW_VALUE], "GlowValue");
+  EXPECT_STREQ(vnSurfaceChannelNames[SURFACE_SIDEDNESS], "Sidedness");
+  EXPECT_STREQ(vnSurfaceChannelNames[SURFACE_VERTEX_NORMAL], "VertexNormal");
   const SurfaceChannelState &color = skin.channels[SURFACE_BASE_COLOR];
   EXPECT_EQ(color.kind, CHANNEL_KIND_VEC3);
   EXPECT_EQ(color.value.f[1], 0.25f);
