@@ -1,6 +1,7 @@
 #include "channel_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -14,19 +15,30 @@ constexpr int64_t RUN_HEADER = 6;
 // A run's value position carries this bit when the run lists its values.
 constexpr uint32_t LISTED = 0x80000000u;
 
+// Samples are 32-bit, so run ends are kept to 32 bits: an end beyond that
+// range is held as UINT32_MAX, which every sample lies below, as it does
+// below the real end.
+struct IndexedRun {
+  uint32_t end;    // the sample after its last one: the running total of frame counts
+  uint32_t value;  // position of its value or first value, with LISTED
+};
+
+// A channel's place in the table. Its total and its first run's value are
+// kept here too, so that a channel of one run needs nothing else.
 struct IndexedChannel {
   uint32_t offset;  // 0 marks a free slot
   uint32_t firstRun;
   uint32_t runCount;
+  uint32_t firstValue;
+  int64_t total;
 };
+
+bool endBefore(int64_t s, const IndexedRun &run) { return s < int64_t{run.end}; }
 
 }  // namespace
 
 struct ChannelIndex {
-  // Per run, in channel order: the sample after its last one (the running
-  // total of frame counts), and the position of its value or first value.
-  std::vector<int64_t> runEnds;
-  std::vector<uint32_t> runValues;
+  std::vector<IndexedRun> runs;
   // Open addressing by channel offset; the size is a power of two.
   std::vector<IndexedChannel> slots;
   uint32_t mask = 0;
@@ -57,7 +69,7 @@ struct ChannelIndex {
   bool addRuns(const uint8_t *data, int64_t dataSize, uint32_t offset, IndexedChannel *channel) {
     if (offset < 2 || offset > dataSize) return false;
     const int64_t end = std::min<int64_t>(offset + big_u16(data + offset - 2), dataSize);
-    const size_t first = runEnds.size();
+    const size_t first = runs.size();
     int64_t total = 0;
     for (int64_t position = offset; position < end;) {
       const int64_t begin = position + RUN_HEADER;
@@ -67,17 +79,18 @@ struct ChannelIndex {
       const bool held = id == ID_VRUN && runEnd - begin >= 8;
       const bool listed = id == ID_VDAT && 4 + 4 * int64_t{count} <= runEnd - begin;
       if (runEnd > end || (!held && !listed)) {
-        runEnds.resize(first);
-        runValues.resize(first);
+        runs.resize(first);
         return false;
       }
       total += count;
-      runEnds.push_back(total);
-      runValues.push_back(static_cast<uint32_t>(begin + 4) | (listed ? LISTED : 0));
+      const uint32_t runEndSample = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
+      runs.push_back({runEndSample, static_cast<uint32_t>(begin + 4) | (listed ? LISTED : 0)});
       position = runEnd;
     }
     channel->firstRun = static_cast<uint32_t>(first);
-    channel->runCount = static_cast<uint32_t>(runEnds.size() - first);
+    channel->runCount = static_cast<uint32_t>(runs.size() - first);
+    channel->firstValue = channel->runCount ? runs[first].value : 0;
+    channel->total = total;
     return true;
   }
 
@@ -92,29 +105,34 @@ struct ChannelIndex {
     if (channel && !addRuns(data, dataSize, offset, channel)) channel->offset = 0;
   }
 
-  // The value of sample s in run r of a channel whose runs start at first,
-  // as the VALS reader reads it.
-  float value(const uint8_t *data, uint32_t first, uint32_t r, int64_t s) const {
-    const uint32_t position = runValues[r] & ~LISTED;
-    if (!(runValues[r] & LISTED)) return big_f32(data + position);
-    const int64_t index = s - (r > first ? runEnds[r - 1] : 0);
-    return index >= 0 ? big_f32(data + position + 4 * index) : 0.0f;
-  }
-
-  // The first run of the channel holding sample s, from run `from` on; the
-  // channel's end when no run holds it. The search starts where s would lie
-  // if the runs were of equal length, as exported runs mostly are.
+  // The first run of the channel holding sample s, from run `from` on (s is
+  // not before it); the channel's end when no run holds it. The search
+  // starts where s would lie if the runs were of equal length, as exported
+  // runs mostly are.
   uint32_t runOf(const IndexedChannel &channel, uint32_t from, int64_t s) const {
     const uint32_t first = channel.firstRun, end = first + channel.runCount;
-    if (from >= end) return end;
-    const int64_t *ends = runEnds.data();
-    if (s < ends[from]) return from;
-    const int64_t total = ends[end - 1];
-    if (s >= total) return end;
+    if (from >= end || s >= channel.total) return end;
+    if (channel.runCount == 1) return first;
+    const IndexedRun *all = runs.data();
+    if (s < int64_t{all[from].end}) return from;
     const uint32_t guess =
-        first + static_cast<uint32_t>(static_cast<double>(s) / static_cast<double>(total) * channel.runCount);
-    if (guess > from && guess < end && s < ends[guess] && ends[guess - 1] <= s) return guess;
-    return static_cast<uint32_t>(std::upper_bound(ends + from, ends + end, s) - ends);
+        first + static_cast<uint32_t>(static_cast<double>(s) / static_cast<double>(channel.total) * channel.runCount);
+    if (guess > from && guess < end && s < int64_t{all[guess].end} && int64_t{all[guess - 1].end} <= s) {
+      return guess;
+    }
+    return static_cast<uint32_t>(std::upper_bound(all + from, all + end, s, endBefore) - all);
+  }
+
+  // The value of sample s in run r of the channel, as the VALS reader reads
+  // it; 0.0 past the last run.
+  float value(const uint8_t *data, const IndexedChannel &channel, uint32_t r, int64_t s) const {
+    if (r >= channel.firstRun + channel.runCount) return 0.0f;
+    const bool firstRun = r == channel.firstRun;
+    const uint32_t value = firstRun ? channel.firstValue : runs[r].value;
+    const uint32_t position = value & ~LISTED;
+    if (!(value & LISTED)) return big_f32(data + position);
+    const int64_t index = s - (firstRun ? 0 : int64_t{runs[r - 1].end});
+    return index >= 0 ? big_f32(data + position + 4 * index) : 0.0f;
   }
 };
 
@@ -128,9 +146,10 @@ ChannelIndex *vnChannelIndexBuild(const SceneModel *model) {
       for (int32_t i = 0; i < group.subgroupCount; ++i) self(group.subgroups[i], self);
     };
     for (int32_t i = 0; i < model->groupCount; ++i) countGroup(model->groups[i], countGroup);
+    // At most two thirds full.
     size_t size = 16;
-    while (size < 2 * static_cast<size_t>(channels)) size *= 2;
-    index->slots.assign(size, IndexedChannel{0, 0, 0});
+    while (2 * size < 3 * static_cast<size_t>(channels)) size *= 2;
+    index->slots.assign(size, IndexedChannel{0, 0, 0, 0, 0});
     index->mask = static_cast<uint32_t>(size - 1);
 
     const uint8_t *data = vnStreamData(model->stream);
@@ -150,15 +169,14 @@ bool vnChannelIndexSample(const ChannelIndex *index, const uint8_t *data, uint32
                           int32_t b, float *valueA, float *valueB) {
   const IndexedChannel *entry = index->find(channel);
   if (!entry) return false;
-  const uint32_t end = entry->firstRun + entry->runCount;
   const uint32_t runA = index->runOf(*entry, entry->firstRun, a);
-  *valueA = runA < end ? index->value(data, entry->firstRun, runA, a) : 0.0f;
+  *valueA = index->value(data, *entry, runA, a);
   if (b == a) {
     *valueB = *valueA;
     return true;
   }
   // b follows a: look on from a's run.
-  const uint32_t runB = index->runOf(*entry, b > a && runA < end ? runA : entry->firstRun, b);
-  *valueB = runB < end ? index->value(data, entry->firstRun, runB, b) : 0.0f;
+  const uint32_t runB = index->runOf(*entry, b > a ? runA : entry->firstRun, b);
+  *valueB = index->value(data, *entry, runB, b);
   return true;
 }
