@@ -6,9 +6,6 @@
 
 namespace {
 
-// File words are big-endian.
-constexpr bool hostIsLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
 // n big-endian items read in one go into out, then turned into host values
 // in place by decode.
 template <typename T, typename Decode>
@@ -30,35 +27,12 @@ uint32_t swap32(uint32_t word) {
 
 uint16_t swap16(uint16_t word) { return static_cast<uint16_t>((word >> 8) | (word << 8)); }
 
-uint32_t big_u32(const uint8_t *bytes) {
-  uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return hostIsLittleEndian ? swap32(word) : word;
-}
-
-uint16_t big_u16(const uint8_t *bytes) {
-  uint16_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return hostIsLittleEndian ? swap16(word) : word;
-}
-
-float big_f32(const uint8_t *bytes) {
-  const uint32_t word = big_u32(bytes);
-  float value;
-  std::memcpy(&value, &word, sizeof value);
-  return value;
-}
-
 bool read_chunk_id(vnStream *stream, uint32_t *id) {
-  bool complete = true;
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t c = vnStreamGetc(stream);
-    complete = complete && c >= 0;
-    value = value << 8 | static_cast<uint8_t>(c);
-  }
-  *id = value;
-  return complete;
+  uint8_t bytes[4];
+  const uint32_t got = vnStreamRead(bytes, 1, 4, stream);
+  for (uint32_t i = got; i < 4; ++i) bytes[i] = 0xFF;
+  *id = big_u32(bytes);
+  return got == 4;
 }
 
 bool read_u32(vnStream *stream, uint32_t *words, uint32_t n) {

@@ -3,13 +3,31 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "vnstream.h"
 
-uint32_t big_u32(const uint8_t *bytes);
-uint16_t big_u16(const uint8_t *bytes);
-float big_f32(const uint8_t *bytes);
+// Big-endian words at bytes, as host values. Inline: channel sampling reads
+// them for every frame.
+inline uint32_t big_u32(const uint8_t *bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_bswap32(word) : word;
+}
+
+inline uint16_t big_u16(const uint8_t *bytes) {
+  uint16_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_bswap16(word) : word;
+}
+
+inline float big_f32(const uint8_t *bytes) {
+  const uint32_t word = big_u32(bytes);
+  float value;
+  std::memcpy(&value, &word, sizeof value);
+  return value;
+}
 
 // Four bytes as an id; false when the data ends first (the missing bytes
 // then count as 0xFF).

@@ -34,8 +34,11 @@ struct KnownChild {
 constexpr ChildKind G = ChildKind::Group;
 constexpr ChildKind L = ChildKind::Leaf;
 
-// The known children of the form (VORN) and of each grouping chunk.
+// The known children of the form (VORN) and of each grouping chunk; the
+// most frequent (runs, properties, channels) first.
 const KnownChild knownChildren[] = {
+    {ID_VALS, ID_VRUN, L}, {ID_VALS, ID_VDAT, L}, {ID_PRPS, ID_PROP, L}, {ID_CHAN, ID_NAME, L},
+    {ID_CHAN, ID_TYPE, L}, {ID_CHAN, ID_VALS, G}, {ID_CGRP, ID_CHAN, G},
     {ID_VORN, ID_SCEN, G}, {ID_VORN, ID_BKDR, G}, {ID_VORN, ID_PROC, G}, {ID_VORN, ID_OBJE, G},
     {ID_VORN, ID_LIGH, G}, {ID_VORN, ID_CAME, G}, {ID_VORN, ID_SOBJ, G}, {ID_VORN, ID_FXEM, G},
     {ID_VORN, ID_CGRP, G}, {ID_SCEN, ID_NAME, L}, {ID_SCEN, ID_FNAM, L}, {ID_SCEN, ID_PRPS, G},
@@ -43,9 +46,7 @@ const KnownChild knownChildren[] = {
     {ID_OBJE, ID_FNAM, L}, {ID_OBJE, ID_PRPS, G}, {ID_LIGH, ID_NAME, L}, {ID_LIGH, ID_PRPS, G},
     {ID_CAME, ID_NAME, L}, {ID_CAME, ID_PRPS, G}, {ID_SOBJ, ID_NAME, L}, {ID_SOBJ, ID_FNAM, L},
     {ID_SOBJ, ID_SURF, G}, {ID_FXEM, ID_NAME, L}, {ID_FXEM, ID_PRPS, G}, {ID_CGRP, ID_NAME, L},
-    {ID_CGRP, ID_CGRP, G}, {ID_CGRP, ID_CHAN, G}, {ID_SURF, ID_NAME, L}, {ID_SURF, ID_PRPS, G},
-    {ID_CHAN, ID_NAME, L}, {ID_CHAN, ID_TYPE, L}, {ID_CHAN, ID_VALS, G}, {ID_PRPS, ID_PROP, L},
-    {ID_VALS, ID_VRUN, L}, {ID_VALS, ID_VDAT, L},
+    {ID_CGRP, ID_CGRP, G}, {ID_SURF, ID_NAME, L}, {ID_SURF, ID_PRPS, G},
 };
 
 ChildKind kindOf(uint32_t parent, uint32_t child) {
@@ -191,6 +192,9 @@ int32_t read_vdat(Walk &walk, int32_t level, uint32_t size, int64_t offset) {
   if (4 + 4 * uint64_t{count} > size) {
     walk_fail("read_vdat: %u values do not fit size %u at offset %" PRId64, count, size, offset);
   }
+  // Only the printer wants the values; the data holds them (checked above
+  // and by the walk).
+  if (dump_mode == DUMP_SILENT) return 4;
   std::vector<float> values(count);
   need(read_f32(walk.stream, values.data(), count), walk, ID_VDAT);
   print_leaf_head(level + 1, static_cast<int32_t>(size), ID_VDAT);
