@@ -1,3 +1,7 @@
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -61,6 +65,20 @@ vnStream *vnStreamOpenInMemory(const char *name, const char *mode) {
   return loadAndClose(vnStreamOpen(name, mode));
 }
 
+namespace {
+
+// Asks the kernel to back a large loaded file with huge pages: a scene file
+// of many megabytes then costs a few page faults instead of thousands, and
+// the scattered channel reads of every frame miss the TLB far less.
+void adviseHugePages(uint8_t *data, int32_t size) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + static_cast<uintptr_t>(size)) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 vnStream *vnStreamLoadToMemory(vnStream *stream) {
   if (stream->seek(stream, 0, 2) != 0) return nullptr;
   const int32_t size = stream->tell(stream);
@@ -69,6 +87,7 @@ vnStream *vnStreamLoadToMemory(vnStream *stream) {
   // An empty file still gets a block of its own, so that it loads.
   auto *data = static_cast<uint8_t *>(std::malloc(size > 0 ? size : 1));
   if (!data) return nullptr;
+  adviseHugePages(data, size);
   if (stream->read(data, 1, static_cast<uint32_t>(size), stream) != static_cast<uint32_t>(size)) {
     std::free(data);
     return nullptr;
