@@ -45,17 +45,24 @@ ChannelGroup *worldGroup(SceneModel *model, const char *itemName) {
   return groupName ? vnChanGroupFind(model, groupName) : nullptr;
 }
 
+// Binds the transform of a light or camera from its world group and returns
+// its own group, named as the item; null when either group is missing.
+ChannelGroup *bindWorldItem(SceneModel *model, const char *itemName,
+                            uint32_t transformChannels[TRANSFORM_CHANNEL_COUNT]) {
+  if (!itemName) return nullptr;
+  ChannelGroup *world = worldGroup(model, itemName);
+  if (!world) return nullptr;
+  vnBindTransform(transformChannels, world);
+  return vnChanGroupFind(model, itemName);
+}
+
 void bindLight(LightRec &light, SceneModel *model, ChannelGroup *global) {
   if (global) {
     light.AmbientColorChannels[0] = vnChanFind(global, "AmbientColor.R");
     light.AmbientColorChannels[1] = vnChanFind(global, "AmbientColor.G");
     light.AmbientColorChannels[2] = vnChanFind(global, "AmbientColor.B");
   }
-  if (!light.name) return;
-  light.group = worldGroup(model, light.name);
-  if (!light.group) return;
-  vnBindTransform(light.transformChannels, light.group);
-  light.group = vnChanGroupFind(model, light.name);
+  light.group = bindWorldItem(model, light.name, light.transformChannels);
   if (!light.group) return;
   light.RangeChannel = vnChanFind(light.group, "Range");
   light.ColorChannels[0] = vnChanFind(light.group, "Color.R");
@@ -67,11 +74,7 @@ void bindLight(LightRec &light, SceneModel *model, ChannelGroup *global) {
 }
 
 void bindCamera(CameraRec &camera, SceneModel *model) {
-  if (!camera.name) return;
-  camera.group = worldGroup(model, camera.name);
-  if (!camera.group) return;
-  vnBindTransform(camera.transformChannels, camera.group);
-  camera.group = vnChanGroupFind(model, camera.name);
+  camera.group = bindWorldItem(model, camera.name, camera.transformChannels);
   if (!camera.group) return;
   camera.ZoomFactorChannel = vnChanFind(camera.group, "ZoomFactor");
   camera.FocalDistanceChannel = vnChanFind(camera.group, "FocalDistance");
