@@ -11,26 +11,26 @@ struct vnAppState {
   irr::video::IVideoDriver* driver;
   irr::scene::ISceneManager* smgr;
   irr::gui::IGUIEnvironment* gui;
-  irr::gui::IGUIFont* font;            // the overlay font
-  irr::gui::IGUIInOutFader* fader;     // the current screen fader, null when none
+  irr::gui::IGUIFont* font;         // the overlay font
+  irr::gui::IGUIInOutFader* fader;  // the current screen fader, null when none
   irr::scene::ICameraSceneNode* camera;
-  irr::scene::ISceneNode* cameraRig;   // empty node that carries the camera
-  irr::u32 fpsCamera;                  // 1 when camera is the first-person camera
+  irr::scene::ISceneNode* cameraRig;  // empty node that carries the camera
+  irr::u32 fpsCamera;                 // 1 when camera is the first-person camera
   irr::u32 screenWidth;
   irr::u32 screenHeight;
   irr::u32 screenBits;
-  irr::u8 antiAlias;                   // always 0
-  irr::u8 lightPrePass;                // always 1
-  irr::s32 glowEffect;                 // the current scene's glow switch, 0 off
+  irr::u8 antiAlias;     // always 0
+  irr::u8 lightPrePass;  // always 1
+  irr::s32 glowEffect;   // the current scene's glow switch, 0 off
   irr::f32 glowIntensity;
   irr::f32 glowRadius;
-  irr::u32 depthOfField;               // the current camera's depth-of-field flag
+  irr::u32 depthOfField;  // the current camera's depth-of-field flag
   irr::f32 focalDistance;
   irr::f32 fStop;
-  IdList* objectList;                  // capacity 1000
-  IdList* lightList;                   // capacity 1000
-  IdList* emitterList;                 // capacity 1000
-  IdList* musicList;                   // capacity 50
+  IdList* objectList;   // capacity 1000
+  IdList* lightList;    // capacity 1000
+  IdList* emitterList;  // capacity 1000
+  IdList* musicList;    // capacity 50
 };
 
 // The one application record; its engine pointers are valid only after a
@@ -42,8 +42,7 @@ vnAppState* vnApp();
 // and ignored (always off and on). Returns 0, or 1 after a message when a
 // step fails; what was created before the failure stays.
 irr::s32 vnDeviceCreate(irr::s32 width, irr::s32 height, irr::s32 bits, irr::u8 fullscreen,
-                        irr::u8 vsync, irr::u8 antiAlias, irr::u8 lightPrePass,
-                        irr::u8 fpsCamera);
+                        irr::u8 vsync, irr::u8 antiAlias, irr::u8 lightPrePass, irr::u8 fpsCamera);
 
 // Closes the display: the renderer, then the engine device. Returns 0.
 irr::s32 vnDeviceDestroy();

@@ -24,11 +24,11 @@ bool createList(IdList** list, s32 capacity, const char* failure) {
 
 scene::ICameraSceneNode* addCamera(scene::ISceneManager* smgr, bool firstPerson) {
   if (firstPerson) {
-    return smgr->addCameraSceneNodeFPS(nullptr, 100.0f, 0.5f, -1, nullptr, 0, false, 0.0f,
-                                       false, true);
+    return smgr->addCameraSceneNodeFPS(nullptr, 100.0f, 0.5f, -1, nullptr, 0, false, 0.0f, false,
+                                       true);
   }
-  return smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100),
-                                  -1, true);
+  return smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1,
+                                  true);
 }
 
 }  // namespace

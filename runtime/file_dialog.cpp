@@ -17,8 +17,7 @@ const char* vnOpenFileDialog(const char* title, const char* filter) {
   char folder[2048];
   const bool remembered = getcwd(folder, sizeof folder) != nullptr;
   std::string chosen;
-  const bool accepted =
-      vnShowOpenFileDialog(title, filter, remembered ? folder : nullptr, &chosen);
+  const bool accepted = vnShowOpenFileDialog(title, filter, remembered ? folder : nullptr, &chosen);
   if (remembered && chdir(folder) != 0) {
     std::fprintf(stderr, "vnOpenFileDialog: cannot return to %s\n", folder);
   }

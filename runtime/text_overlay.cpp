@@ -6,7 +6,7 @@
 
 namespace {
 
-const irr::s32 kSlots = 4;      // the fourth takes every text after the third
+const irr::s32 kSlots = 4;  // the fourth takes every text after the third
 const irr::s32 kDrawnSlots = 3;
 const size_t kTextSize = 512;
 
@@ -47,8 +47,8 @@ void vnTextDrawAll(vnAppState* app) {
   for (irr::s32 slot = 0; slot < queue.count; ++slot) {
     if (queue.texts[slot][0] != '\0') {
       const irr::core::rect<irr::s32> box(queue.x[slot], queue.y[slot], 512, 60);
-      app->font->draw(widen(queue.texts[slot]), box, irr::video::SColor(255, 255, 255, 255),
-                      false, false, nullptr);
+      app->font->draw(widen(queue.texts[slot]), box, irr::video::SColor(255, 255, 255, 255), false,
+                      false, nullptr);
       queue.texts[slot][0] = '\0';
     }
   }

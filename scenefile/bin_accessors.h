@@ -34,9 +34,10 @@ float vnBinProcGlowRadius(SceneSource *source, float time);
 // as an empty name and zeros.
 int32_t vnBinCameraCount(SceneSource *source);
 const char *vnBinCameraName(SceneSource *source, int32_t index);
-void vnBinCameraFov(SceneSource *source, int32_t index, float *horizontal, float *vertical, float time);
-void vnBinCameraDof(SceneSource *source, int32_t index, int32_t *enabled, float *focalDistance, float *fStop,
+void vnBinCameraFov(SceneSource *source, int32_t index, float *horizontal, float *vertical,
                     float time);
+void vnBinCameraDof(SceneSource *source, int32_t index, int32_t *enabled, float *focalDistance,
+                    float *fStop, float time);
 vnVec3 vnBinCameraTransform(SceneSource *source, int32_t index, int32_t selector, float time);
 
 // Objects.
@@ -56,10 +57,11 @@ float vnBinObjectTranslucency(SceneSource *source, int32_t index);
 int32_t vnBinObjectSurfaceCount(SceneSource *source, int32_t index);
 // Fills one state per surface, SURFACE_STATE_MAX at the most.
 void vnBinObjectSurfacesAt(SceneSource *source, int32_t index, SurfaceState *states, float time);
-void vnBinSurfaceChannelAt(const SceneModel *model, const SurfaceSlot *slot, SurfaceChannelState *state,
-                           float time);
+void vnBinSurfaceChannelAt(const SceneModel *model, const SurfaceSlot *slot,
+                           SurfaceChannelState *state, float time);
 // Serves SURFACE_PARAM_MAX shader parameters at the most.
-void vnBinSurfaceShaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *state, float time);
+void vnBinSurfaceShaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *state,
+                          float time);
 
 // Room for a mesh file name, terminator included.
 constexpr int32_t MESH_FILE_NAME_SIZE = 256;

@@ -25,7 +25,8 @@ const char *vnBinCameraName(SceneSource *source, int32_t index) {
 
 // A bound zoom factor z other than 0 gives 2 * atan(1 / z) for both angles;
 // otherwise the stored angles.
-void vnBinCameraFov(SceneSource *source, int32_t index, float *horizontal, float *vertical, float time) {
+void vnBinCameraFov(SceneSource *source, int32_t index, float *horizontal, float *vertical,
+                    float time) {
   const CameraRec *camera = cameraAt(source, index);
   if (!camera) {
     *horizontal = *vertical = 0.0f;
@@ -42,8 +43,8 @@ void vnBinCameraFov(SceneSource *source, int32_t index, float *horizontal, float
   *vertical = degrees(camera->fovAngles[1]);
 }
 
-void vnBinCameraDof(SceneSource *source, int32_t index, int32_t *enabled, float *focalDistance, float *fStop,
-                    float time) {
+void vnBinCameraDof(SceneSource *source, int32_t index, int32_t *enabled, float *focalDistance,
+                    float *fStop, float time) {
   const CameraRec *camera = cameraAt(source, index);
   if (!camera) {
     *enabled = 0;
@@ -51,7 +52,8 @@ void vnBinCameraDof(SceneSource *source, int32_t index, int32_t *enabled, float 
     return;
   }
   *enabled = camera->flags & 1;
-  *focalDistance = vnChanEvalOr(source->model, camera->FocalDistanceChannel, camera->focalDistance, time);
+  *focalDistance =
+      vnChanEvalOr(source->model, camera->FocalDistanceChannel, camera->focalDistance, time);
   *fStop = vnChanEvalOr(source->model, camera->FStopChannel, camera->fStop, time);
 }
 

@@ -29,13 +29,20 @@ vnVec3 vnBinLightAmbient(SceneSource *source, float time) {
   return colorOf(source, light.AmbientColorChannels, light.ambient, time);
 }
 
-const char *vnBinLightName(SceneSource *source, int32_t index) { return lightAt(source, index).name; }
+const char *vnBinLightName(SceneSource *source, int32_t index) {
+  return lightAt(source, index).name;
+}
 int32_t vnBinLightType(SceneSource *source, int32_t index) { return lightAt(source, index).type; }
-int32_t vnBinLightShadowType(SceneSource *source, int32_t index) { return lightAt(source, index).shadowType; }
+int32_t vnBinLightShadowType(SceneSource *source, int32_t index) {
+  return lightAt(source, index).shadowType;
+}
 int32_t vnBinLightFlags(SceneSource *source, int32_t index) { return lightAt(source, index).flags; }
-int32_t vnBinLightFalloff(SceneSource *source, int32_t index) { return lightAt(source, index).falloff; }
+int32_t vnBinLightFalloff(SceneSource *source, int32_t index) {
+  return lightAt(source, index).falloff;
+}
 
-void vnBinLightConeAngles(SceneSource *source, int32_t index, float *cone, float *edge, float time) {
+void vnBinLightConeAngles(SceneSource *source, int32_t index, float *cone, float *edge,
+                          float time) {
   const LightRec &light = lightAt(source, index);
   *cone = degrees(vnChanEvalOr(source->model, light.ConeAngleChannel, light.coneAngles[0], time));
   *edge = degrees(vnChanEvalOr(source->model, light.EdgeAngleChannel, light.coneAngles[1], time));
@@ -66,12 +73,13 @@ vnVec3 vnBinLightShadowColor(SceneSource *source, int32_t index) {
 }
 
 vnVec3 vnBinLightTransform(SceneSource *source, int32_t index, int32_t selector, float time) {
-  return vnBinTransformAt(source->model, lightAt(source, index).transformChannels, selector, false, time);
+  return vnBinTransformAt(source->model, lightAt(source, index).transformChannels, selector, false,
+                          time);
 }
 
 const LightFuncs vnBinLightFuncs = {
-    vnBinLightCount,     vnBinLightAmbient,   vnBinLightName,         vnBinLightType,
+    vnBinLightCount,      vnBinLightAmbient,    vnBinLightName,      vnBinLightType,
     vnBinLightShadowType, vnBinLightConeAngles, vnBinLightFlags,     vnBinLightRange,
-    vnBinLightFalloff,   vnBinLightColor,     vnBinLightIntensity,    vnBinLightShadowColor,
+    vnBinLightFalloff,    vnBinLightColor,      vnBinLightIntensity, vnBinLightShadowColor,
     vnBinLightTransform,
 };

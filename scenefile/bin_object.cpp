@@ -10,7 +10,9 @@
 
 namespace {
 
-const ObjectRec &objectAt(SceneSource *source, int32_t index) { return source->model->objects[index]; }
+const ObjectRec &objectAt(SceneSource *source, int32_t index) {
+  return source->model->objects[index];
+}
 
 // The layer number that name gives after base and ":Layer", read as a
 // decimal integer would be by "%d"; 1 when name does not have that form. The
@@ -40,8 +42,12 @@ float firstSurfaceValue(SceneSource *source, int32_t index, SurfaceChannel chann
 }  // namespace
 
 int32_t vnBinObjectCount(SceneSource *source) { return source->model->objectCount; }
-const char *vnBinObjectName(SceneSource *source, int32_t index) { return objectAt(source, index).name; }
-const char *vnBinObjectFileName(SceneSource *source, int32_t index) { return objectAt(source, index).filename; }
+const char *vnBinObjectName(SceneSource *source, int32_t index) {
+  return objectAt(source, index).name;
+}
+const char *vnBinObjectFileName(SceneSource *source, int32_t index) {
+  return objectAt(source, index).filename;
+}
 
 // A source file "x.lwo" and the object name "x:Layer<n>" give
 // "x.layer<n>.x"; a file without ".lwo" is loaded as it is.
@@ -56,7 +62,8 @@ const char *vnBinObjectMeshFileName(SceneSource *source, int32_t index) {
   } else {
     const size_t baseLength = static_cast<size_t>(lwo - file);
     const int32_t layer = layerNumber(object.name, file, baseLength);
-    written = std::snprintf(result, sizeof result, "%.*s.layer%d.x", static_cast<int>(baseLength), file, layer);
+    written = std::snprintf(result, sizeof result, "%.*s.layer%d.x", static_cast<int>(baseLength),
+                            file, layer);
   }
   if (written < 0 || written >= MESH_FILE_NAME_SIZE) result[0] = '\0';
   return result;
@@ -67,11 +74,16 @@ int32_t vnBinObjectIsEmpty(SceneSource *source, int32_t index) {
   return object.numPoints == 0 || object.numPolygons == 0 ? 1 : 0;
 }
 
-int32_t vnBinObjectShadowOpts(SceneSource *source, int32_t index) { return objectAt(source, index).shadowOpts; }
-int32_t vnBinObjectFlags(SceneSource *source, int32_t index) { return objectAt(source, index).flags; }
+int32_t vnBinObjectShadowOpts(SceneSource *source, int32_t index) {
+  return objectAt(source, index).shadowOpts;
+}
+int32_t vnBinObjectFlags(SceneSource *source, int32_t index) {
+  return objectAt(source, index).flags;
+}
 
 vnVec3 vnBinObjectTransform(SceneSource *source, int32_t index, int32_t selector, float time) {
-  return vnBinTransformAt(source->model, objectAt(source, index).transformChannels, selector, true, time);
+  return vnBinTransformAt(source->model, objectAt(source, index).transformChannels, selector, true,
+                          time);
 }
 
 int32_t vnBinObjectConstantOne(SceneSource *) { return 1; }
@@ -90,8 +102,9 @@ int32_t vnBinObjectSurfaceCount(SceneSource *source, int32_t index) {
 }
 
 const ObjectFuncs vnBinObjectFuncs = {
-    vnBinObjectCount,         vnBinObjectName,         vnBinObjectFileName,     vnBinObjectMeshFileName,
-    vnBinObjectIsEmpty,       vnBinObjectShadowOpts,   vnBinObjectFlags,        vnBinObjectTransform,
-    vnBinObjectConstantOne,   vnBinObjectTransparency, vnBinObjectTranslucency, vnBinObjectSurfaceCount,
+    vnBinObjectCount,        vnBinObjectName,         vnBinObjectFileName,
+    vnBinObjectMeshFileName, vnBinObjectIsEmpty,      vnBinObjectShadowOpts,
+    vnBinObjectFlags,        vnBinObjectTransform,    vnBinObjectConstantOne,
+    vnBinObjectTransparency, vnBinObjectTranslucency, vnBinObjectSurfaceCount,
     vnBinObjectSurfacesAt,
 };

@@ -18,8 +18,8 @@ int32_t vnBinSceneRenderOpts(SceneSource *source) { return info(source).renderOp
 // first camera; always within the camera list (0 without cameras).
 int32_t vnBinSceneCameraAt(SceneSource *source, float time) {
   const SceneInfo &scene = info(source);
-  const uint32_t channel = scene.CameraSelectorChannel ? scene.CameraSelectorChannel
-                                                       : scene.renderCamera.valuesOffset;
+  const uint32_t channel =
+      scene.CameraSelectorChannel ? scene.CameraSelectorChannel : scene.renderCamera.valuesOffset;
   int32_t camera = channel ? vnTruncToInt(vnChanEval(source->model, channel, time)) : 0;
   const int32_t count = source->model->cameraCount;
   if (camera >= count) camera = count - 1;
@@ -27,13 +27,21 @@ int32_t vnBinSceneCameraAt(SceneSource *source, float time) {
   return camera;
 }
 
-vnVec3 vnBinBackdropZenith(SceneSource *source) { return vnVec3Of(source->model->backdrop->zenith); }
-vnVec3 vnBinBackdropZenith2(SceneSource *source) { return vnVec3Of(source->model->backdrop->zenith); }
+vnVec3 vnBinBackdropZenith(SceneSource *source) {
+  return vnVec3Of(source->model->backdrop->zenith);
+}
+vnVec3 vnBinBackdropZenith2(SceneSource *source) {
+  return vnVec3Of(source->model->backdrop->zenith);
+}
 vnVec3 vnBinBackdropSky(SceneSource *source) { return vnVec3Of(source->model->backdrop->sky); }
-vnVec3 vnBinBackdropGround(SceneSource *source) { return vnVec3Of(source->model->backdrop->ground); }
+vnVec3 vnBinBackdropGround(SceneSource *source) {
+  return vnVec3Of(source->model->backdrop->ground);
+}
 vnVec3 vnBinBackdropNadir(SceneSource *source) { return vnVec3Of(source->model->backdrop->nadir); }
 
-int32_t vnBinProcLimitDynamicRange(SceneSource *source) { return processing(source).LimitDynamicRange; }
+int32_t vnBinProcLimitDynamicRange(SceneSource *source) {
+  return processing(source).LimitDynamicRange;
+}
 int32_t vnBinProcDitherIntensity(SceneSource *source) { return processing(source).DitherIntensity; }
 int32_t vnBinProcAnimatedDither(SceneSource *source) { return processing(source).AnimatedDither; }
 int32_t vnBinProcGlowEffect(SceneSource *source) { return processing(source).GlowEffect; }
@@ -54,14 +62,17 @@ float vnBinProcGlowRadius(SceneSource *source, float time) {
 }
 
 const SceneInfoFuncs vnBinSceneInfoFuncs = {
-    vnBinSceneFrameStart, vnBinSceneFrameEnd, vnBinSceneFps, vnBinSceneRenderOpts, vnBinSceneCameraAt,
+    vnBinSceneFrameStart, vnBinSceneFrameEnd, vnBinSceneFps,
+    vnBinSceneRenderOpts, vnBinSceneCameraAt,
 };
 
 const BackdropFuncs vnBinBackdropFuncs = {
-    vnBinBackdropZenith, vnBinBackdropZenith2, vnBinBackdropSky, vnBinBackdropGround, vnBinBackdropNadir,
+    vnBinBackdropZenith, vnBinBackdropZenith2, vnBinBackdropSky,
+    vnBinBackdropGround, vnBinBackdropNadir,
 };
 
 const ProcessingFuncs vnBinProcessingFuncs = {
-    vnBinProcLimitDynamicRange, vnBinProcDitherIntensity, vnBinProcAnimatedDither, vnBinProcColorSaturation,
-    vnBinProcGlowEffect,        vnBinProcGlowIntensity,   vnBinProcGlowRadius,
+    vnBinProcLimitDynamicRange, vnBinProcDitherIntensity, vnBinProcAnimatedDither,
+    vnBinProcColorSaturation,   vnBinProcGlowEffect,      vnBinProcGlowIntensity,
+    vnBinProcGlowRadius,
 };

@@ -28,11 +28,13 @@ void channelAt(const SceneModel *model, const SurfaceSlot *slot, SurfaceChannelS
   }
 }
 
-void shaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *state, const vnFramePos &pos) {
+void shaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *state,
+              const vnFramePos &pos) {
   state->shaderName = surface->shader;
   state->vertexFunction = surface->vertexFunction;
   state->pixelFunction = surface->pixelFunction;
-  state->paramCount = surface->paramCount < SURFACE_PARAM_MAX ? surface->paramCount : SURFACE_PARAM_MAX;
+  state->paramCount =
+      surface->paramCount < SURFACE_PARAM_MAX ? surface->paramCount : SURFACE_PARAM_MAX;
   for (int32_t j = 0; j < state->paramCount; ++j) {
     state->params[j].name = surface->params[j].name;
     state->params[j].value = vnChanAt(model, surface->params[j].ScalarChannel, pos);
@@ -41,12 +43,13 @@ void shaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *
 
 }  // namespace
 
-void vnBinSurfaceChannelAt(const SceneModel *model, const SurfaceSlot *slot, SurfaceChannelState *state,
-                           float time) {
+void vnBinSurfaceChannelAt(const SceneModel *model, const SurfaceSlot *slot,
+                           SurfaceChannelState *state, float time) {
   channelAt(model, slot, state, vnFramePosAt(model, time));
 }
 
-void vnBinSurfaceShaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *state, float time) {
+void vnBinSurfaceShaderAt(const SceneModel *model, const SurfaceRec *surface, SurfaceState *state,
+                          float time) {
   shaderAt(model, surface, state, vnFramePosAt(model, time));
 }
 
@@ -56,13 +59,14 @@ void vnBinObjectSurfacesAt(SceneSource *source, int32_t index, SurfaceState *sta
   const SceneObjectRec *sceneObject = model->objects[index].sceneObject;
   if (!sceneObject) return;
   const vnFramePos pos = vnFramePosAt(model, time);
-  const int32_t count = sceneObject->surfaceCount < SURFACE_STATE_MAX ? sceneObject->surfaceCount
-                                                                       : SURFACE_STATE_MAX;
+  const int32_t count =
+      sceneObject->surfaceCount < SURFACE_STATE_MAX ? sceneObject->surfaceCount : SURFACE_STATE_MAX;
   for (int32_t i = 0; i < count; ++i) {
     const SurfaceRec &surface = sceneObject->surfaces[i];
     SurfaceState &state = states[i];
     state.name = surface.name;
-    for (int32_t c = 0; c < SURFACE_CHANNEL_COUNT; ++c) channelAt(model, &surface.slots[c], &state.channels[c], pos);
+    for (int32_t c = 0; c < SURFACE_CHANNEL_COUNT; ++c)
+      channelAt(model, &surface.slots[c], &state.channels[c], pos);
     state.hasShader = surface.hasShader;
     if (surface.hasShader) shaderAt(model, &surface, &state, pos);
   }

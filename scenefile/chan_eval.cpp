@@ -9,13 +9,14 @@
 namespace {
 
 // Samples a and b of a channel; 0.0 for an unbound one.
-void samplePair(const SceneModel *model, uint32_t channel, int32_t a, int32_t b, float *valueA, float *valueB) {
+void samplePair(const SceneModel *model, uint32_t channel, int32_t a, int32_t b, float *valueA,
+                float *valueB) {
   if (!channel) {
     *valueA = *valueB = 0.0f;
     return;
   }
-  if (model->channelIndex &&
-      vnChannelIndexSample(model->channelIndex, vnStreamData(model->stream), channel, a, b, valueA, valueB)) {
+  if (model->channelIndex && vnChannelIndexSample(model->channelIndex, vnStreamData(model->stream),
+                                                  channel, a, b, valueA, valueB)) {
     return;
   }
   *valueA = dumpvorn_ext_vals_get_value(model->stream, static_cast<int32_t>(channel), a);
@@ -62,7 +63,8 @@ int32_t vnTruncToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
-void vnFrameInterp(const SceneModel *model, float time, int32_t *sampleA, int32_t *sampleB, float *fraction) {
+void vnFrameInterp(const SceneModel *model, float time, int32_t *sampleA, int32_t *sampleB,
+                   float *fraction) {
   const SceneInfo &scene = *model->sceneInfo;
   const int64_t last = int64_t{scene.frameEnd} - scene.frameStart;
   float x = static_cast<float>(static_cast<double>(scene.framesPerSecond) * time / 1000.0);
@@ -97,7 +99,8 @@ float vnChanAt(const SceneModel *model, uint32_t channel, const vnFramePos &pos)
 }
 
 vnVec3 vnChanVec3At(const SceneModel *model, const uint32_t channels[3], const vnFramePos &pos) {
-  return {vnChanAt(model, channels[0], pos), vnChanAt(model, channels[1], pos), vnChanAt(model, channels[2], pos)};
+  return {vnChanAt(model, channels[0], pos), vnChanAt(model, channels[1], pos),
+          vnChanAt(model, channels[2], pos)};
 }
 
 float vnChanEval(const SceneModel *model, uint32_t channel, float time) {

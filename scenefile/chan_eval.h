@@ -16,7 +16,8 @@ constexpr double VN_DEG_TO_RAD = 0.017453292519943295;
 
 // The two samples around time and the fraction between them. A scene with
 // no frames (frameEnd below frameStart) reads sample 0.
-void vnFrameInterp(const SceneModel *model, float time, int32_t *sampleA, int32_t *sampleB, float *fraction);
+void vnFrameInterp(const SceneModel *model, float time, int32_t *sampleA, int32_t *sampleB,
+                   float *fraction);
 float vnLerp(float a, float b, float u);
 
 float vnChanEval(const SceneModel *model, uint32_t channel, float time);

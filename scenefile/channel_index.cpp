@@ -95,7 +95,8 @@ struct ChannelIndex {
   }
 
   void addGroup(const uint8_t *data, int64_t dataSize, const ChannelGroup &group) {
-    for (int32_t i = 0; i < group.channelCount; ++i) add(data, dataSize, group.channels[i].valuesOffset);
+    for (int32_t i = 0; i < group.channelCount; ++i)
+      add(data, dataSize, group.channels[i].valuesOffset);
     for (int32_t i = 0; i < group.subgroupCount; ++i) addGroup(data, dataSize, group.subgroups[i]);
   }
 
@@ -116,8 +117,10 @@ struct ChannelIndex {
     const IndexedRun *all = runs.data();
     if (s < int64_t{all[from].end}) return from;
     const uint32_t guess =
-        first + static_cast<uint32_t>(static_cast<double>(s) / static_cast<double>(channel.total) * channel.runCount);
-    if (guess > from && guess < end && s < int64_t{all[guess].end} && int64_t{all[guess - 1].end} <= s) {
+        first + static_cast<uint32_t>(static_cast<double>(s) / static_cast<double>(channel.total) *
+                                      channel.runCount);
+    if (guess > from && guess < end && s < int64_t{all[guess].end} &&
+        int64_t{all[guess - 1].end} <= s) {
       return guess;
     }
     return static_cast<uint32_t>(std::upper_bound(all + from, all + end, s, endBefore) - all);
@@ -155,7 +158,8 @@ ChannelIndex *vnChannelIndexBuild(const SceneModel *model) {
     const uint8_t *data = vnStreamData(model->stream);
     const int64_t dataSize = vnStreamDataSize(model->stream);
     index->add(data, dataSize, model->sceneInfo->renderCamera.valuesOffset);
-    for (int32_t i = 0; i < model->groupCount; ++i) index->addGroup(data, dataSize, model->groups[i]);
+    for (int32_t i = 0; i < model->groupCount; ++i)
+      index->addGroup(data, dataSize, model->groups[i]);
   } catch (const std::bad_alloc &) {
     delete index;
     return nullptr;
@@ -165,8 +169,8 @@ ChannelIndex *vnChannelIndexBuild(const SceneModel *model) {
 
 void vnChannelIndexFree(ChannelIndex *index) { delete index; }
 
-bool vnChannelIndexSample(const ChannelIndex *index, const uint8_t *data, uint32_t channel, int32_t a,
-                          int32_t b, float *valueA, float *valueB) {
+bool vnChannelIndexSample(const ChannelIndex *index, const uint8_t *data, uint32_t channel,
+                          int32_t a, int32_t b, float *valueA, float *valueB) {
   const IndexedChannel *entry = index->find(channel);
   if (!entry) return false;
   const uint32_t runA = index->runOf(*entry, entry->firstRun, a);

@@ -18,5 +18,5 @@ void vnChannelIndexFree(ChannelIndex *index);
 
 // Samples a and b of the channel whose VALS chunk starts at channel, read
 // from the scene file's data; false when the channel is not indexed.
-bool vnChannelIndexSample(const ChannelIndex *index, const uint8_t *data, uint32_t channel, int32_t a,
-                          int32_t b, float *valueA, float *valueB);
+bool vnChannelIndexSample(const ChannelIndex *index, const uint8_t *data, uint32_t channel,
+                          int32_t a, int32_t b, float *valueA, float *valueB);

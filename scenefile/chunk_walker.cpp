@@ -38,15 +38,15 @@ constexpr ChildKind L = ChildKind::Leaf;
 // most frequent (runs, properties, channels) first.
 const KnownChild knownChildren[] = {
     {ID_VALS, ID_VRUN, L}, {ID_VALS, ID_VDAT, L}, {ID_PRPS, ID_PROP, L}, {ID_CHAN, ID_NAME, L},
-    {ID_CHAN, ID_TYPE, L}, {ID_CHAN, ID_VALS, G}, {ID_CGRP, ID_CHAN, G},
-    {ID_VORN, ID_SCEN, G}, {ID_VORN, ID_BKDR, G}, {ID_VORN, ID_PROC, G}, {ID_VORN, ID_OBJE, G},
-    {ID_VORN, ID_LIGH, G}, {ID_VORN, ID_CAME, G}, {ID_VORN, ID_SOBJ, G}, {ID_VORN, ID_FXEM, G},
-    {ID_VORN, ID_CGRP, G}, {ID_SCEN, ID_NAME, L}, {ID_SCEN, ID_FNAM, L}, {ID_SCEN, ID_PRPS, G},
-    {ID_SCEN, ID_CHAN, G}, {ID_BKDR, ID_PRPS, G}, {ID_PROC, ID_PRPS, G}, {ID_OBJE, ID_NAME, L},
-    {ID_OBJE, ID_FNAM, L}, {ID_OBJE, ID_PRPS, G}, {ID_LIGH, ID_NAME, L}, {ID_LIGH, ID_PRPS, G},
-    {ID_CAME, ID_NAME, L}, {ID_CAME, ID_PRPS, G}, {ID_SOBJ, ID_NAME, L}, {ID_SOBJ, ID_FNAM, L},
-    {ID_SOBJ, ID_SURF, G}, {ID_FXEM, ID_NAME, L}, {ID_FXEM, ID_PRPS, G}, {ID_CGRP, ID_NAME, L},
-    {ID_CGRP, ID_CGRP, G}, {ID_SURF, ID_NAME, L}, {ID_SURF, ID_PRPS, G},
+    {ID_CHAN, ID_TYPE, L}, {ID_CHAN, ID_VALS, G}, {ID_CGRP, ID_CHAN, G}, {ID_VORN, ID_SCEN, G},
+    {ID_VORN, ID_BKDR, G}, {ID_VORN, ID_PROC, G}, {ID_VORN, ID_OBJE, G}, {ID_VORN, ID_LIGH, G},
+    {ID_VORN, ID_CAME, G}, {ID_VORN, ID_SOBJ, G}, {ID_VORN, ID_FXEM, G}, {ID_VORN, ID_CGRP, G},
+    {ID_SCEN, ID_NAME, L}, {ID_SCEN, ID_FNAM, L}, {ID_SCEN, ID_PRPS, G}, {ID_SCEN, ID_CHAN, G},
+    {ID_BKDR, ID_PRPS, G}, {ID_PROC, ID_PRPS, G}, {ID_OBJE, ID_NAME, L}, {ID_OBJE, ID_FNAM, L},
+    {ID_OBJE, ID_PRPS, G}, {ID_LIGH, ID_NAME, L}, {ID_LIGH, ID_PRPS, G}, {ID_CAME, ID_NAME, L},
+    {ID_CAME, ID_PRPS, G}, {ID_SOBJ, ID_NAME, L}, {ID_SOBJ, ID_FNAM, L}, {ID_SOBJ, ID_SURF, G},
+    {ID_FXEM, ID_NAME, L}, {ID_FXEM, ID_PRPS, G}, {ID_CGRP, ID_NAME, L}, {ID_CGRP, ID_CGRP, G},
+    {ID_SURF, ID_NAME, L}, {ID_SURF, ID_PRPS, G},
 };
 
 ChildKind kindOf(uint32_t parent, uint32_t child) {

@@ -16,8 +16,8 @@
 // "VORN" for top-level chunks; dataOffset: stream position of the chunk's
 // first content byte; size: its declared content size. The callback must not
 // move the stream.
-typedef void (*ChunkCallback)(vnStream *stream, int32_t depth, uint32_t parentId,
-                              uint32_t chunkId, int32_t dataOffset, uint32_t size);
+typedef void (*ChunkCallback)(vnStream *stream, int32_t depth, uint32_t parentId, uint32_t chunkId,
+                              int32_t dataOffset, uint32_t size);
 
 void dumpvorn_ext_set_callback(ChunkCallback callback);
 

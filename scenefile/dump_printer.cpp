@@ -18,13 +18,13 @@ struct DisplayName {
 };
 
 const DisplayName displayNames[] = {
-    {ID_FORM, "FORM"},         {ID_VORN, "VORN"},       {ID_SCEN, "Scene"},
-    {ID_BKDR, "Backdrop"},     {ID_PROC, "Processing"}, {ID_OBJE, "Object"},
-    {ID_LIGH, "Light"},        {ID_CAME, "Camera"},     {ID_SOBJ, "SceneObject"},
-    {ID_SURF, "Surface"},      {ID_FXEM, "FX_Emitter"}, {ID_CGRP, "ChannelGroup"},
-    {ID_CHAN, "Channel"},      {ID_NAME, "Name"},       {ID_FNAM, "Filename"},
-    {ID_TYPE, "Type"},         {ID_VALS, "Values"},     {ID_PRPS, "Properties"},
-    {ID_PROP, "Property"},     {ID_VRUN, "VRUN"},       {ID_VDAT, "VDAT"},
+    {ID_FORM, "FORM"},     {ID_VORN, "VORN"},       {ID_SCEN, "Scene"},
+    {ID_BKDR, "Backdrop"}, {ID_PROC, "Processing"}, {ID_OBJE, "Object"},
+    {ID_LIGH, "Light"},    {ID_CAME, "Camera"},     {ID_SOBJ, "SceneObject"},
+    {ID_SURF, "Surface"},  {ID_FXEM, "FX_Emitter"}, {ID_CGRP, "ChannelGroup"},
+    {ID_CHAN, "Channel"},  {ID_NAME, "Name"},       {ID_FNAM, "Filename"},
+    {ID_TYPE, "Type"},     {ID_VALS, "Values"},     {ID_PRPS, "Properties"},
+    {ID_PROP, "Property"}, {ID_VRUN, "VRUN"},       {ID_VDAT, "VDAT"},
 };
 
 // Pretty: two blanks a level. Raw: none for levels 0 and 1, one tab for

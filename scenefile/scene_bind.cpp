@@ -35,9 +35,17 @@ struct SlotChannel {
 };
 
 const SlotChannel slotChannels[] = {
-    {1, "Luminosity"},   {2, "Diffuse"},          {3, "Specular"},          {4, "Reflective"},
-    {5, "Transparency"}, {6, "Translucency"},     {7, "Refractive Index"},  {8, "Bump_chanvals_ref"},
-    {9, "Glossiness"},   {25, "GlowIntensity"},   {27, "PolygonOutlineSize"},
+    {1, "Luminosity"},
+    {2, "Diffuse"},
+    {3, "Specular"},
+    {4, "Reflective"},
+    {5, "Transparency"},
+    {6, "Translucency"},
+    {7, "Refractive Index"},
+    {8, "Bump_chanvals_ref"},
+    {9, "Glossiness"},
+    {25, "GlowIntensity"},
+    {27, "PolygonOutlineSize"},
 };
 
 ChannelGroup *worldGroup(SceneModel *model, const char *itemName) {
@@ -153,8 +161,10 @@ void vnBindShaderNodes(SurfaceRec *surface, ChannelGroup *surfaceGroup) {
       std::memcpy(surface->shader, text, sizeof text);
       surface->hasShader = 1;
     }
-    if (startsWith(node.name, "ShaderVertexFunction:")) std::memcpy(surface->vertexFunction, text, sizeof text);
-    if (startsWith(node.name, "ShaderPixelFunction:")) std::memcpy(surface->pixelFunction, text, sizeof text);
+    if (startsWith(node.name, "ShaderVertexFunction:"))
+      std::memcpy(surface->vertexFunction, text, sizeof text);
+    if (startsWith(node.name, "ShaderPixelFunction:"))
+      std::memcpy(surface->pixelFunction, text, sizeof text);
     if (startsWith(node.name, "ShaderParam:")) {
       if (ShaderParam *param = vnAppendExact(surface->params, surface->paramCount)) {
         std::memcpy(param->name, text, sizeof text);
@@ -164,7 +174,8 @@ void vnBindShaderNodes(SurfaceRec *surface, ChannelGroup *surfaceGroup) {
   }
   if (surface->paramCount > SURFACE_PARAM_MAX) {
     std::fprintf(stderr,
-                 "vnBindShaderNodes: surface \"%s\" has %d shader parameters; only the first %d are served\n",
+                 "vnBindShaderNodes: surface \"%s\" has %d shader parameters; only the first %d "
+                 "are served\n",
                  surface->name, surface->paramCount, SURFACE_PARAM_MAX);
   }
 }
@@ -194,7 +205,8 @@ int32_t vnBinSceneBind(SceneModel *model) {
       if (!sceneObject.name) continue;
       ChannelGroup *group = vnChanGroupFindSub(surfaces, sceneObject.name);
       if (!group) continue;
-      for (int32_t j = 0; j < sceneObject.surfaceCount; ++j) vnBindSurface(&sceneObject.surfaces[j], group);
+      for (int32_t j = 0; j < sceneObject.surfaceCount; ++j)
+        vnBindSurface(&sceneObject.surfaces[j], group);
     }
   }
   for (int32_t i = 0; i < model->emitterCount; ++i) {

@@ -18,7 +18,8 @@ struct PropField {
   size_t offset;
 };
 
-#define FIELD(record, member, type) {#member, FieldType::type, offsetof(record, member)}
+#define FIELD(record, member, type) \
+  { #member, FieldType::type, offsetof(record, member) }
 
 const PropField sceneFields[] = {
     FIELD(SceneInfo, frameStart, Int),
@@ -28,8 +29,9 @@ const PropField sceneFields[] = {
 };
 
 const PropField backdropFields[] = {
-    FIELD(Backdrop, type, Int),        FIELD(Backdrop, zenith, Floats3), FIELD(Backdrop, sky, Floats3),
-    FIELD(Backdrop, ground, Floats3),  FIELD(Backdrop, nadir, Floats3),  FIELD(Backdrop, squeeze, Floats2),
+    FIELD(Backdrop, type, Int),      FIELD(Backdrop, zenith, Floats3),
+    FIELD(Backdrop, sky, Floats3),   FIELD(Backdrop, ground, Floats3),
+    FIELD(Backdrop, nadir, Floats3), FIELD(Backdrop, squeeze, Floats2),
 };
 
 const PropField processingFields[] = {
@@ -47,10 +49,11 @@ const PropField objectFields[] = {
 };
 
 const PropField lightFields[] = {
-    FIELD(LightRec, ambient, Floats3), FIELD(LightRec, type, Int),          FIELD(LightRec, shadowType, Int),
-    FIELD(LightRec, coneAngles, Floats2), FIELD(LightRec, flags, Int),      FIELD(LightRec, range, Float),
-    FIELD(LightRec, falloff, Int),     FIELD(LightRec, rawColor, Floats3),  FIELD(LightRec, intensity, Float),
-    FIELD(LightRec, shadowColor, Floats3),
+    FIELD(LightRec, ambient, Floats3), FIELD(LightRec, type, Int),
+    FIELD(LightRec, shadowType, Int),  FIELD(LightRec, coneAngles, Floats2),
+    FIELD(LightRec, flags, Int),       FIELD(LightRec, range, Float),
+    FIELD(LightRec, falloff, Int),     FIELD(LightRec, rawColor, Floats3),
+    FIELD(LightRec, intensity, Float), FIELD(LightRec, shadowColor, Floats3),
 };
 
 const PropField cameraFields[] = {
@@ -62,14 +65,22 @@ const PropField cameraFields[] = {
 };
 
 const PropField emitterFields[] = {
-    FIELD(EmitterRec, GeneratorSize, Floats3),   FIELD(EmitterRec, CenterPosition, Floats3),
-    FIELD(EmitterRec, ParticleLimit, Int),       FIELD(EmitterRec, Velocity, Floats3),
-    FIELD(EmitterRec, Gravity, Floats3),         FIELD(EmitterRec, BirthRate, Float),
-    FIELD(EmitterRec, LifeTime, Floats2),        FIELD(EmitterRec, Explosion, Float),
-    FIELD(EmitterRec, VelocityP, Float),         FIELD(EmitterRec, StartFrame, Int),
-    FIELD(EmitterRec, Fixed, Int),               FIELD(EmitterRec, Weight, Floats2),
-    FIELD(EmitterRec, Resistance, Floats2),      FIELD(EmitterRec, Size, Floats2),
-    FIELD(EmitterRec, HyperVoxelParticleSize, Float), FIELD(EmitterRec, HyperVoxelImage, String),
+    FIELD(EmitterRec, GeneratorSize, Floats3),
+    FIELD(EmitterRec, CenterPosition, Floats3),
+    FIELD(EmitterRec, ParticleLimit, Int),
+    FIELD(EmitterRec, Velocity, Floats3),
+    FIELD(EmitterRec, Gravity, Floats3),
+    FIELD(EmitterRec, BirthRate, Float),
+    FIELD(EmitterRec, LifeTime, Floats2),
+    FIELD(EmitterRec, Explosion, Float),
+    FIELD(EmitterRec, VelocityP, Float),
+    FIELD(EmitterRec, StartFrame, Int),
+    FIELD(EmitterRec, Fixed, Int),
+    FIELD(EmitterRec, Weight, Floats2),
+    FIELD(EmitterRec, Resistance, Floats2),
+    FIELD(EmitterRec, Size, Floats2),
+    FIELD(EmitterRec, HyperVoxelParticleSize, Float),
+    FIELD(EmitterRec, HyperVoxelImage, String),
 };
 
 #undef FIELD
@@ -151,7 +162,8 @@ void applySurfaceProperty(SurfaceRec *surface, vnStream *stream, int32_t offset)
     slot.kind = property.kind;
     if (std::strcmp(name, property.name) == 0) {
       if (property.kind == CHANNEL_KIND_VEC3) {
-        for (int32_t i = 0; i < 3; ++i) slot.value.f[i] = dumpvorn_ext_prop_get_float_at(stream, offset, i);
+        for (int32_t i = 0; i < 3; ++i)
+          slot.value.f[i] = dumpvorn_ext_prop_get_float_at(stream, offset, i);
       } else if (property.kind == CHANNEL_KIND_FLOAT) {
         slot.value.f[0] = dumpvorn_ext_prop_get_float(stream, offset);
       } else {
@@ -205,7 +217,8 @@ void vnBinSceneApplyProperty(SceneModel *model, uint32_t holderId, vnStream *str
       }
       break;
     case ID_SURF:
-      if (SceneObjectRec *sceneObject = vnLastRecord(model->sceneObjects, model->sceneObjectCount)) {
+      if (SceneObjectRec *sceneObject =
+              vnLastRecord(model->sceneObjects, model->sceneObjectCount)) {
         if (SurfaceRec *surface = vnLastRecord(sceneObject->surfaces, sceneObject->surfaceCount)) {
           applySurfaceProperty(surface, stream, propOffset);
         }

@@ -44,7 +44,8 @@ void appendTopLevel(SceneModel *model, uint32_t chunkId) {
       noteFailure(vnAppendGrowing(model->objects, model->objectCount, state.objectCapacity));
       break;
     case ID_SOBJ:
-      noteFailure(vnAppendGrowing(model->sceneObjects, model->sceneObjectCount, state.sceneObjectCapacity));
+      noteFailure(
+          vnAppendGrowing(model->sceneObjects, model->sceneObjectCount, state.sceneObjectCapacity));
       break;
     case ID_LIGH:
       noteFailure(vnAppendGrowing(model->lights, model->lightCount, state.lightCapacity));
@@ -74,7 +75,8 @@ ChannelGroup *groupAtDepth(SceneModel *model, int32_t depth) {
   return group;
 }
 
-void groupChild(SceneModel *model, vnStream *stream, int32_t depth, uint32_t chunkId, int32_t offset) {
+void groupChild(SceneModel *model, vnStream *stream, int32_t depth, uint32_t chunkId,
+                int32_t offset) {
   ChannelGroup *group = groupAtDepth(model, depth);
   state.currentGroup = group;
   if (!group) return;
@@ -106,7 +108,8 @@ void channelChild(SceneModel *model, vnStream *stream, uint32_t holderId, uint32
 }
 
 // NAME and FNAM of the records that carry them.
-void nameChild(SceneModel *model, vnStream *stream, uint32_t parentId, uint32_t chunkId, int32_t offset) {
+void nameChild(SceneModel *model, vnStream *stream, uint32_t parentId, uint32_t chunkId,
+               int32_t offset) {
   const bool isName = chunkId == ID_NAME;
   if (!isName && chunkId != ID_FNAM) return;
   const char *text = isName ? dumpvorn_ext_name_get_string(stream, offset)
@@ -121,7 +124,8 @@ void nameChild(SceneModel *model, vnStream *stream, uint32_t parentId, uint32_t 
       }
       break;
     case ID_SOBJ:
-      if (SceneObjectRec *sceneObject = vnLastRecord(model->sceneObjects, model->sceneObjectCount)) {
+      if (SceneObjectRec *sceneObject =
+              vnLastRecord(model->sceneObjects, model->sceneObjectCount)) {
         (isName ? sceneObject->name : sceneObject->filename) = text;
       }
       break;
@@ -136,7 +140,8 @@ void nameChild(SceneModel *model, vnStream *stream, uint32_t parentId, uint32_t 
       }
       break;
     case ID_FXEM:
-      if (EmitterRec *emitter = vnLastRecord(model->emitters, model->emitterCount); emitter && isName) {
+      if (EmitterRec *emitter = vnLastRecord(model->emitters, model->emitterCount);
+          emitter && isName) {
         emitter->name = text;
       }
       break;
@@ -174,11 +179,13 @@ void vnBinSceneChunk(vnStream *stream, int32_t depth, uint32_t parentId, uint32_
       appendTopLevel(model, chunkId);
       break;
     case ID_PRPS:
-      if (depth > 0 && chunkId == ID_PROP) vnBinSceneApplyProperty(model, holderId, stream, dataOffset);
+      if (depth > 0 && chunkId == ID_PROP)
+        vnBinSceneApplyProperty(model, holderId, stream, dataOffset);
       break;
     case ID_SOBJ:
       if (chunkId == ID_SURF) {
-        if (SceneObjectRec *sceneObject = vnLastRecord(model->sceneObjects, model->sceneObjectCount)) {
+        if (SceneObjectRec *sceneObject =
+                vnLastRecord(model->sceneObjects, model->sceneObjectCount)) {
           noteFailure(vnAppendExact(sceneObject->surfaces, sceneObject->surfaceCount));
         }
         break;
@@ -213,11 +220,12 @@ void vnBinSceneChunk(vnStream *stream, int32_t depth, uint32_t parentId, uint32_
 SceneModel *vnBinSceneLoad(const char *path) {
   auto *model = static_cast<SceneModel *>(std::calloc(1, sizeof(SceneModel)));
   if (!model) return nullptr;
-  const bool allocated = allocate(model->sceneInfo, 1) && allocate(model->backdrop, 1) &&
-                         allocate(model->processing, 1) && allocate(model->objects, OBJECT_ROOM) &&
-                         allocate(model->lights, LIGHT_ROOM) && allocate(model->cameras, CAMERA_ROOM) &&
-                         allocate(model->sceneObjects, SCENE_OBJECT_ROOM) &&
-                         allocate(model->emitters, EMITTER_ROOM) && allocate(model->groups, GROUP_ROOM);
+  const bool allocated =
+      allocate(model->sceneInfo, 1) && allocate(model->backdrop, 1) &&
+      allocate(model->processing, 1) && allocate(model->objects, OBJECT_ROOM) &&
+      allocate(model->lights, LIGHT_ROOM) && allocate(model->cameras, CAMERA_ROOM) &&
+      allocate(model->sceneObjects, SCENE_OBJECT_ROOM) && allocate(model->emitters, EMITTER_ROOM) &&
+      allocate(model->groups, GROUP_ROOM);
   model->stream = allocated ? vnStreamOpenInMemory(path, "rb") : nullptr;
   if (!model->stream) {
     vnBinSceneFree(model);
@@ -263,7 +271,8 @@ void vnBinSceneFree(SceneModel *model) {
   std::free(model->emitters);
   for (int32_t i = 0; i < model->sceneObjectCount; ++i) {
     SceneObjectRec &sceneObject = model->sceneObjects[i];
-    for (int32_t j = 0; j < sceneObject.surfaceCount; ++j) std::free(sceneObject.surfaces[j].params);
+    for (int32_t j = 0; j < sceneObject.surfaceCount; ++j)
+      std::free(sceneObject.surfaces[j].params);
     std::free(sceneObject.surfaces);
   }
   std::free(model->sceneObjects);

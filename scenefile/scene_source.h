@@ -88,7 +88,8 @@ struct LightFuncs {
 struct CameraFuncs {
   int32_t (*count)(SceneSource *source);
   const char *(*name)(SceneSource *source, int32_t index);
-  void (*fovAngles)(SceneSource *source, int32_t index, float *horizontal, float *vertical, float time);
+  void (*fovAngles)(SceneSource *source, int32_t index, float *horizontal, float *vertical,
+                    float time);
   void (*depthOfField)(SceneSource *source, int32_t index, int32_t *enabled, float *focalDistance,
                        float *fStop, float time);
   vnVec3 (*transform)(SceneSource *source, int32_t index, int32_t selector, float time);

@@ -26,8 +26,7 @@ unsigned filePosition(FILE *file) { return static_cast<unsigned>(ftello(file)); 
 
 int64_t dataStart(const tarlib_member *member) {
   const tarlib_arch *archive = member->archive;
-  return int64_t{archive->baseOffset} + archive->entries[member->index].headerOffset +
-         TARLIB_BLOCK;
+  return int64_t{archive->baseOffset} + archive->entries[member->index].headerOffset + TARLIB_BLOCK;
 }
 
 int32_t failIndexing(FILE *file, tarlib_arch *archive) {
@@ -99,8 +98,8 @@ int32_t tarlib_arch_open(tarlib_arch *archive, const char *path, int32_t baseOff
     if (!tarlib_is_dir(entryName(entry).c_str())) ++count;
     if (count == room) {
       room = count + ROOM_STEP;
-      auto *grown = static_cast<tarlib_entry *>(
-          std::realloc(archive->entries, room * sizeof(tarlib_entry)));
+      auto *grown =
+          static_cast<tarlib_entry *>(std::realloc(archive->entries, room * sizeof(tarlib_entry)));
       if (!grown) return failIndexing(file, archive);
       archive->entries = grown;
     }

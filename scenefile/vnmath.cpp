@@ -102,8 +102,7 @@ const double kNearGimbal = 0.001;
 // angle, from Ra(first)^T * R, whose row b is row b of Rc(last). These
 // elements stay well conditioned at any middle angle, so the three angles
 // give the rotation even where the first one is poorly determined.
-double lastGivenFirst(const double R[3][3], int a, int b, int c, double sign,
-                      double first) {
+double lastGivenFirst(const double R[3][3], int a, int b, int c, double sign, double first) {
   double cf = std::cos(first), sf = std::sin(first);
   return std::atan2(sign * cf * R[b][a] + sf * R[c][a], cf * R[b][b] + sign * sf * R[c][b]);
 }
@@ -111,8 +110,7 @@ double lastGivenFirst(const double R[3][3], int a, int b, int c, double sign,
 // Decomposes R(q) = Ra(first) * Rb(middle) * Rc(last), where factors names
 // the axes a, b, c ("zyx": Rz * Ry * Rx), and writes the angles in degrees
 // in the axis order outOrder names.
-void toEuler(vnQuat q, const char *factors, const char *outOrder, Gimbal gimbal,
-             float out[3]) {
+void toEuler(vnQuat q, const char *factors, const char *outOrder, Gimbal gimbal, float out[3]) {
   double R[3][3];
   rotationMatrix(q, R);
   int a = factors[0] - 'x', b = factors[1] - 'x', c = factors[2] - 'x';
@@ -160,8 +158,7 @@ void toEuler(vnQuat q, const char *factors, const char *outOrder, Gimbal gimbal,
   byAxis[a] = first;
   byAxis[b] = middle;
   byAxis[c] = last;
-  for (int i = 0; i < 3; ++i)
-    out[i] = static_cast<float>(byAxis[outOrder[i] - 'x'] * kRadToDeg);
+  for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(byAxis[outOrder[i] - 'x'] * kRadToDeg);
 }
 
 int upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -183,15 +180,13 @@ void vnVec3Add(const vnVec3 *a, const vnVec3 *b, vnVec3 *out) {
 }
 
 float vnVec3Dot(const vnVec3 *a, const vnVec3 *b) {
-  return static_cast<float>(static_cast<double>(a->x) * b->x +
-                            static_cast<double>(a->y) * b->y +
+  return static_cast<float>(static_cast<double>(a->x) * b->x + static_cast<double>(a->y) * b->y +
                             static_cast<double>(a->z) * b->z);
 }
 
 void vnVec3Cross(const vnVec3 *a, const vnVec3 *b, vnVec3 *out) {
   double ax = a->x, ay = a->y, az = a->z;
-  vnVec3 r = {static_cast<float>(ay * b->z - az * b->y),
-              static_cast<float>(az * b->x - ax * b->z),
+  vnVec3 r = {static_cast<float>(ay * b->z - az * b->y), static_cast<float>(az * b->x - ax * b->z),
               static_cast<float>(ax * b->y - ay * b->x)};
   *out = r;
 }
@@ -254,17 +249,13 @@ void vnQuatFromEulerXyzArray2(const float a[3], vnQuat *out) {
   out->w = static_cast<float>(c0 * P + s0 * Q);
 }
 
-void vnQuatFromEulerXyzProduct(const float a[3], vnQuat *out) {
-  productZyx(a[0], a[1], a[2], out);
-}
+void vnQuatFromEulerXyzProduct(const float a[3], vnQuat *out) { productZyx(a[0], a[1], a[2], out); }
 
 void vnQuatFromEulerZyx(const float a[3], vnQuat *out) {
   vnQuatFromEulerXyz(a[2], a[1], a[0], out);
 }
 
-void vnQuatFromEulerZyxProduct(const float a[3], vnQuat *out) {
-  productZyx(a[2], a[1], a[0], out);
-}
+void vnQuatFromEulerZyxProduct(const float a[3], vnQuat *out) { productZyx(a[2], a[1], a[0], out); }
 
 void vnQuatToAxisAngle(vnQuat q, float out[4]) {
   double halfAngle = std::acos(static_cast<double>(q.w));
@@ -301,9 +292,7 @@ void vnQuatSlerpLong(const vnQuat *q0, const vnQuat *q1, float u, vnQuat *out) {
   blend(q0, w0, q1, w1, out);
 }
 
-void vnQuatToEulerZyx(vnQuat q, float out[3]) {
-  toEuler(q, "zyx", "zyx", Gimbal::FirstZero, out);
-}
+void vnQuatToEulerZyx(vnQuat q, float out[3]) { toEuler(q, "zyx", "zyx", Gimbal::FirstZero, out); }
 
 void vnQuatToEulerZyxOutXyz(vnQuat q, float out[3]) {
   toEuler(q, "zyx", "xyz", Gimbal::FirstZero, out);

@@ -51,7 +51,7 @@ int32_t memGetc(vnStream *stream) {
 
 int32_t memTell(vnStream *stream) { return stateOf(stream)->pos; }
 
-const vnStream memOperations = {nullptr,           memSeek, memRead, memGetc,
+const vnStream memOperations = {nullptr,           memSeek, memRead,         memGetc,
                                 vnStreamGetsBytes, memTell, vnMemStreamClose};
 
 }  // namespace

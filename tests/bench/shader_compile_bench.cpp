@@ -29,16 +29,18 @@ int main() {
   const auto start = std::chrono::steady_clock::now();
   for (const vorn_test::LppShader& shader : set) {
     const s32 type = gpu->addHighLevelShaderMaterial(
-        shader.source.c_str(), shader.vertexEntry.c_str(), video::EVST_VS_2_0, shader.source.c_str(),
-        shader.pixelEntry.c_str(), video::EPST_PS_2_0, nullptr, shader.baseMaterial);
+        shader.source.c_str(), shader.vertexEntry.c_str(), video::EVST_VS_2_0,
+        shader.source.c_str(), shader.pixelEntry.c_str(), video::EPST_PS_2_0, nullptr,
+        shader.baseMaterial);
     if (type < 0) {
       std::fprintf(stderr, "shader_compile_bench: %s failed\n", shader.name.c_str());
       ++failed;
     }
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%zu HLSL shader pairs compiled in %.3f s (%.1f ms each), %d failed\n", set.size(), seconds,
-              1000.0 * seconds / set.size(), failed);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%zu HLSL shader pairs compiled in %.3f s (%.1f ms each), %d failed\n", set.size(),
+              seconds, 1000.0 * seconds / set.size(), failed);
   device->drop();
   return failed ? 1 : 0;
 }

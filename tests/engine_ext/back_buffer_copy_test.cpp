@@ -22,8 +22,10 @@ constexpr u32 kHeight = 48;
 
 // Top left, top right, bottom left, bottom right.
 const video::SColor kQuadrants[4] = {
-    video::SColor(255, 255, 0, 0), video::SColor(255, 0, 255, 0),
-    video::SColor(255, 0, 0, 255), video::SColor(255, 255, 255, 255),
+    video::SColor(255, 255, 0, 0),
+    video::SColor(255, 0, 255, 0),
+    video::SColor(255, 0, 0, 255),
+    video::SColor(255, 255, 255, 255),
 };
 
 // Colour of screen pixel (x, y), y counted from the top.
@@ -94,7 +96,8 @@ class BackBufferCopy : public ::testing::Test {
 };
 
 TEST_F(BackBufferCopy, SameSizeTargetHoldsTheScreenTheRightWayUp) {
-  video::ITexture* target = driver_->addRenderTargetTexture(core::dimension2du(kWidth, kHeight), "copy");
+  video::ITexture* target =
+      driver_->addRenderTargetTexture(core::dimension2du(kWidth, kHeight), "copy");
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->getTextureType(), u32(video::ETT_2D));
   drawQuadrants();
@@ -112,7 +115,8 @@ TEST_F(BackBufferCopy, SameSizeTargetHoldsTheScreenTheRightWayUp) {
   u32 wrong = 0;
   for (u32 y = 0; y < kHeight; ++y)
     for (u32 x = 0; x < kWidth; ++x)
-      if ((texels[y * kWidth + x] & 0xFFFFFF) != (screenPixel(x, y).color & 0xFFFFFF) && wrong++ < 4)
+      if ((texels[y * kWidth + x] & 0xFFFFFF) != (screenPixel(x, y).color & 0xFFFFFF) &&
+          wrong++ < 4)
         ADD_FAILURE() << "texel " << x << "," << y << std::hex << ": " << texels[y * kWidth + x];
   EXPECT_EQ(wrong, 0u);
 
@@ -125,7 +129,8 @@ TEST_F(BackBufferCopy, SameSizeTargetHoldsTheScreenTheRightWayUp) {
   const vorn_test::FramePixels redrawn = vorn_test::readFramePixels(driver_);
   for (u32 y : {0u, kHeight / 2 - 1, kHeight / 2, kHeight - 1})
     for (u32 x : {0u, kWidth / 2 - 1, kWidth / 2, kWidth - 1})
-      EXPECT_EQ(redrawn.at(x, y).color & 0xFFFFFF, screenPixel(x, y).color & 0xFFFFFF) << x << "," << y;
+      EXPECT_EQ(redrawn.at(x, y).color & 0xFFFFFF, screenPixel(x, y).color & 0xFFFFFF)
+          << x << "," << y;
 }
 
 TEST_F(BackBufferCopy, SmallerTargetsReceiveALinearReduction) {
@@ -144,13 +149,14 @@ TEST_F(BackBufferCopy, SmallerTargetsReceiveALinearReduction) {
       for (u32 x = 0; x < size.Width; ++x) {
         const video::SColor got(texels[y * size.Width + x]);
         const f32 u = (x + 0.5f) * sx, v = (y + 0.5f) * sy;
-        const f32 expected[3] = {bilinear(u, v, &video::SColor::getRed), bilinear(u, v, &video::SColor::getGreen),
+        const f32 expected[3] = {bilinear(u, v, &video::SColor::getRed),
+                                 bilinear(u, v, &video::SColor::getGreen),
                                  bilinear(u, v, &video::SColor::getBlue)};
         const u32 channels[3] = {got.getRed(), got.getGreen(), got.getBlue()};
         for (int c = 0; c < 3; ++c)
           if (std::fabs(f32(channels[c]) - expected[c]) > 3.f && wrong++ < 4)
-            ADD_FAILURE() << what << " texel " << x << "," << y << " channel " << c << ": " << channels[c]
-                          << " expected " << expected[c];
+            ADD_FAILURE() << what << " texel " << x << "," << y << " channel " << c << ": "
+                          << channels[c] << " expected " << expected[c];
       }
     }
     EXPECT_EQ(wrong, 0u) << what;

@@ -87,7 +87,8 @@ TEST_F(BoxEmitter, SilentEmitterWakesWithTheWholeGatheredTime) {
   // 2 per second: one particle per 500 ms; the cap is 8 per batch.
   scene::IParticleBoxEmitter* lowered = make(2, 2);
   lowered->setParticleLimit(2);
-  EXPECT_EQ(run(lowered, {1000, 1000, 1000, 1000, 1000, 1000}), (std::vector<s32>{2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(run(lowered, {1000, 1000, 1000, 1000, 1000, 1000}),
+            (std::vector<s32>{2, 0, 0, 0, 0, 0}));
   lowered->setParticleLimit(1);  // below the count: still silent
   EXPECT_EQ(run(lowered, {1000}), (std::vector<s32>{0}));
   lowered->setParticleLimit(100);

@@ -16,8 +16,9 @@ using namespace irr;
 namespace {
 
 const video::SColor kFaceColours[6] = {
-    video::SColor(255, 255, 0, 0),   video::SColor(255, 0, 255, 0),   video::SColor(255, 0, 0, 255),
-    video::SColor(255, 255, 255, 0), video::SColor(255, 0, 255, 255), video::SColor(255, 255, 0, 255),
+    video::SColor(255, 255, 0, 0),   video::SColor(255, 0, 255, 0),
+    video::SColor(255, 0, 0, 255),   video::SColor(255, 255, 255, 0),
+    video::SColor(255, 0, 255, 255), video::SColor(255, 255, 0, 255),
 };
 
 // Pixel (x, y) of face f in the pattern images: every pixel differs.
@@ -90,11 +91,11 @@ TEST_F(CubeTexture, FacesFollowTheSizeRuleAndSampleTheirImages) {
     u32 edge, sizeHeight;  // cube edge and getSize().Height
     video::ECOLOR_FORMAT format;
   } cases[] = {
-      {64, 64, 64, 64, video::ECF_A8R8G8B8},    // direct copy
-      {100, 100, 64, 64, video::ECF_A8R8G8B8},  // lowered, step 1.5625
-      {50, 50, 64, 64, video::ECF_A8R8G8B8},    // raised, step 0.78125
-      {33, 3, 64, 4, video::ECF_A8R8G8B8},      // raised in both directions
-      {64, 64, 64, 64, video::ECF_R8G8B8},      // converted pixel by pixel
+      {64, 64, 64, 64, video::ECF_A8R8G8B8},      // direct copy
+      {100, 100, 64, 64, video::ECF_A8R8G8B8},    // lowered, step 1.5625
+      {50, 50, 64, 64, video::ECF_A8R8G8B8},      // raised, step 0.78125
+      {33, 3, 64, 4, video::ECF_A8R8G8B8},        // raised in both directions
+      {64, 64, 64, 64, video::ECF_R8G8B8},        // converted pixel by pixel
       {256, 128, 256, 128, video::ECF_A8R8G8B8},  // only the first 128 rows
       {64, 128, 64, 128, video::ECF_A8R8G8B8},    // taller than wide: cut at the edge
       {1, 1, 1, 1, video::ECF_A8R8G8B8},
@@ -125,8 +126,8 @@ TEST_F(CubeTexture, FacesFollowTheSizeRuleAndSampleTheirImages) {
           const u32 expected =
               y < rows ? patternPixel(face, u32(f32(x) * stepX), sourceRow[y]).color : 0u;
           if (texels[y * c.edge + x] != expected && wrong++ < 3)
-            ADD_FAILURE() << what << " face " << face << " texel " << x << "," << y << ": " << std::hex
-                          << texels[y * c.edge + x] << " != " << expected;
+            ADD_FAILURE() << what << " face " << face << " texel " << x << "," << y << ": "
+                          << std::hex << texels[y * c.edge + x] << " != " << expected;
         }
       }
       EXPECT_EQ(wrong, 0u) << what << " face " << face;
@@ -145,9 +146,12 @@ TEST_F(CubeTexture, FormatFollowsTheCreationFlags) {
     video::ECOLOR_FORMAT expected;
   };
   const Case cases[] = {
-      {"quality, 16-bit first face", video::ETCF_OPTIMIZED_FOR_QUALITY, video::ECF_A1R5G5B5, video::ECF_A1R5G5B5},
-      {"quality, 32-bit first face", video::ETCF_OPTIMIZED_FOR_QUALITY, video::ECF_A8R8G8B8, video::ECF_A8R8G8B8},
-      {"quality, 24-bit first face", video::ETCF_OPTIMIZED_FOR_QUALITY, video::ECF_R8G8B8, video::ECF_A8R8G8B8},
+      {"quality, 16-bit first face", video::ETCF_OPTIMIZED_FOR_QUALITY, video::ECF_A1R5G5B5,
+       video::ECF_A1R5G5B5},
+      {"quality, 32-bit first face", video::ETCF_OPTIMIZED_FOR_QUALITY, video::ECF_A8R8G8B8,
+       video::ECF_A8R8G8B8},
+      {"quality, 24-bit first face", video::ETCF_OPTIMIZED_FOR_QUALITY, video::ECF_R8G8B8,
+       video::ECF_A8R8G8B8},
       {"always 16 bit", video::ETCF_ALWAYS_16_BIT, video::ECF_A8R8G8B8, video::ECF_A1R5G5B5},
       {"speed", video::ETCF_OPTIMIZED_FOR_SPEED, video::ECF_A8R8G8B8, video::ECF_A1R5G5B5},
   };
@@ -158,7 +162,8 @@ TEST_F(CubeTexture, FormatFollowsTheCreationFlags) {
       return c.firstFormat == video::ECF_A1R5G5B5 ? video::SColor(video::A1R5G5B5toA8R8G8B8(first))
                                                   : video::SColor(argb);
     }));
-    for (int i = 1; i < 6; ++i) f.push_back(image(video::ECF_A8R8G8B8, 8, 8, [&](u32, u32) { return video::SColor(argb); }));
+    for (int i = 1; i < 6; ++i)
+      f.push_back(image(video::ECF_A8R8G8B8, 8, 8, [&](u32, u32) { return video::SColor(argb); }));
     video::ITexture* cube = add(c.what, f);
     ASSERT_NE(cube, nullptr) << c.what;
     EXPECT_EQ(cube->getColorFormat(), c.expected) << c.what;
@@ -167,7 +172,8 @@ TEST_F(CubeTexture, FormatFollowsTheCreationFlags) {
     EXPECT_EQ(cube->getPitch(), 16u) << c.what;
     vorn_test::boundTextureName(driver_, cube, GL_TEXTURE_BINDING_CUBE_MAP);
     for (u32 face = 0; face < 6; ++face) {
-      const std::vector<u16> texels = vorn_test::readA1R5G5B5Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 8, 8);
+      const std::vector<u16> texels =
+          vorn_test::readA1R5G5B5Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 8, 8);
       const u16 expected = (face == 0 && c.firstFormat == video::ECF_A1R5G5B5) ? first : 0xFE08;
       for (u16 texel : texels) ASSERT_EQ(texel, expected) << c.what << " face " << face;
     }
@@ -175,9 +181,8 @@ TEST_F(CubeTexture, FormatFollowsTheCreationFlags) {
 }
 
 TEST_F(CubeTexture, IsCachedUnderItsNameOncePerCall) {
-  const std::vector<video::IImage*> f = faces(video::ECF_A8R8G8B8, 4, 4, [](u32 face, u32, u32) {
-    return kFaceColours[face];
-  });
+  const std::vector<video::IImage*> f =
+      faces(video::ECF_A8R8G8B8, 4, 4, [](u32 face, u32, u32) { return kFaceColours[face]; });
   const u32 before = driver_->getTextureCount();
   video::ITexture* one = add("sky", f);
   video::ITexture* two = add("sky", f);
@@ -195,9 +200,8 @@ TEST_F(CubeTexture, IsCachedUnderItsNameOncePerCall) {
 }
 
 TEST_F(CubeTexture, MissingNameOrImageGivesNothing) {
-  const std::vector<video::IImage*> f = faces(video::ECF_A8R8G8B8, 4, 4, [](u32, u32, u32) {
-    return video::SColor(255, 1, 2, 3);
-  });
+  const std::vector<video::IImage*> f =
+      faces(video::ECF_A8R8G8B8, 4, 4, [](u32, u32, u32) { return video::SColor(255, 1, 2, 3); });
   const u32 before = driver_->getTextureCount();
   EXPECT_EQ(driver_->addTextureCUBE("", f[0], f[1], f[2], f[3], f[4], f[5]), nullptr);
   for (int missing = 0; missing < 6; ++missing) {
@@ -252,8 +256,8 @@ class CubeSampling : public CubeTexture {
   }
 
   vorn_test::FramePixels drawFaces(video::ITexture* cube) {
-    static const core::vector3df directions[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
-                                                  {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const core::vector3df directions[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     EXPECT_TRUE(device_->run());
     driver_->beginScene(true, true, video::SColor(255, 128, 128, 128));
     for (int t = video::ETS_VIEW; t <= video::ETS_PROJECTION; ++t)
@@ -276,7 +280,8 @@ class CubeSampling : public CubeTexture {
                                  core::vector2df(x1, y1), core::vector2df(x0, y1)})
         vertices.emplace_back(core::vector3df(corner.X, corner.Y, 0.f), directions[f],
                               video::SColor(255, 255, 255, 255), core::vector2df(0, 0));
-      indices.insert(indices.end(), {base, u16(base + 1), u16(base + 2), base, u16(base + 2), u16(base + 3)});
+      indices.insert(indices.end(),
+                     {base, u16(base + 1), u16(base + 2), base, u16(base + 2), u16(base + 3)});
     }
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "cube"), 0);
@@ -294,23 +299,21 @@ class CubeSampling : public CubeTexture {
 };
 
 TEST_F(CubeSampling, ShaderReadsEachFaceColour) {
-  const std::vector<video::IImage*> f = faces(video::ECF_A8R8G8B8, 16, 16, [](u32 face, u32, u32) {
-    return kFaceColours[face];
-  });
+  const std::vector<video::IImage*> f =
+      faces(video::ECF_A8R8G8B8, 16, 16, [](u32 face, u32, u32) { return kFaceColours[face]; });
   video::ITexture* cube = add("colours", f);
   ASSERT_NE(cube, nullptr);
   const vorn_test::FramePixels frame = drawFaces(cube);
   for (u32 face = 0; face < 6; ++face) {
     const video::SColor got = cellCentre(frame, face);
-    EXPECT_EQ(got.color & 0xFFFFFF, kFaceColours[face].color & 0xFFFFFF) << "face " << face << std::hex
-                                                                          << " got " << got.color;
+    EXPECT_EQ(got.color & 0xFFFFFF, kFaceColours[face].color & 0xFFFFFF)
+        << "face " << face << std::hex << " got " << got.color;
   }
 }
 
 TEST_F(CubeSampling, BindingFollowsTheTextureType) {
-  const std::vector<video::IImage*> f = faces(video::ECF_A8R8G8B8, 4, 4, [](u32 face, u32, u32) {
-    return kFaceColours[face];
-  });
+  const std::vector<video::IImage*> f =
+      faces(video::ECF_A8R8G8B8, 4, 4, [](u32 face, u32, u32) { return kFaceColours[face]; });
   video::ITexture* cube = add("cube", f);
   video::ITexture* flat = driver_->addTexture(core::dimension2du(4, 4), "flat");
   ASSERT_NE(cube, nullptr);
@@ -320,9 +323,11 @@ TEST_F(CubeSampling, BindingFollowsTheTextureType) {
   const struct {
     video::ITexture* texture;
     bool cubeOn, flatOn;
-  } steps[] = {{cube, true, false}, {flat, false, true}, {cube, true, false}, {nullptr, false, false}};
+  } steps[] = {
+      {cube, true, false}, {flat, false, true}, {cube, true, false}, {nullptr, false, false}};
   for (const auto& s : steps) {
-    const GLuint cubeName = vorn_test::boundTextureName(driver_, s.texture, GL_TEXTURE_BINDING_CUBE_MAP);
+    const GLuint cubeName =
+        vorn_test::boundTextureName(driver_, s.texture, GL_TEXTURE_BINDING_CUBE_MAP);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_CUBE_MAP) == GL_TRUE, s.cubeOn) << s.texture;
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D) == GL_TRUE, s.flatOn) << s.texture;
     if (s.cubeOn) {
@@ -362,7 +367,8 @@ TEST_F(CubeSampling, RefusedFacesGiveACachedTextureThatBindsAsNone) {
     std::vector<video::IImage*> f;
     for (u32 face = 0; face < 6; ++face) {
       const u32 size = face == 2 ? c.thirdSize : c.otherSize;
-      f.push_back(image(video::ECF_A8R8G8B8, size, size, [&](u32, u32) { return kFaceColours[face]; }));
+      f.push_back(
+          image(video::ECF_A8R8G8B8, size, size, [&](u32, u32) { return kFaceColours[face]; }));
     }
     const u32 before = driver_->getTextureCount();
     video::ITexture* cube = add(c.what, f);
@@ -371,7 +377,8 @@ TEST_F(CubeSampling, RefusedFacesGiveACachedTextureThatBindsAsNone) {
     EXPECT_EQ(cube->getTextureType(), u32(video::ETT_CUBE)) << c.what;
     EXPECT_EQ(cube->getColorFormat(), video::ECF_UNKNOWN) << c.what;
 
-    EXPECT_EQ(vorn_test::boundTextureName(driver_, cube, GL_TEXTURE_BINDING_CUBE_MAP), 0u) << c.what;
+    EXPECT_EQ(vorn_test::boundTextureName(driver_, cube, GL_TEXTURE_BINDING_CUBE_MAP), 0u)
+        << c.what;
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP)) << c.what;
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.what;
     const vorn_test::FramePixels frame = drawFaces(cube);

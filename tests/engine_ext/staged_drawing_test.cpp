@@ -23,15 +23,24 @@ using Log = std::vector<std::string>;
 
 const char* passName(scene::E_SCENE_NODE_RENDER_PASS pass) {
   switch (pass) {
-    case scene::ESNRP_NONE: return "none";
-    case scene::ESNRP_CAMERA: return "camera";
-    case scene::ESNRP_LIGHT: return "light";
-    case scene::ESNRP_SKY_BOX: return "sky";
-    case scene::ESNRP_SOLID: return "solid";
-    case scene::ESNRP_TRANSPARENT: return "transparent";
-    case scene::ESNRP_TRANSPARENT_EFFECT: return "effect";
-    case scene::ESNRP_SHADOW: return "shadow";
-    default: return "?";
+    case scene::ESNRP_NONE:
+      return "none";
+    case scene::ESNRP_CAMERA:
+      return "camera";
+    case scene::ESNRP_LIGHT:
+      return "light";
+    case scene::ESNRP_SKY_BOX:
+      return "sky";
+    case scene::ESNRP_SOLID:
+      return "solid";
+    case scene::ESNRP_TRANSPARENT:
+      return "transparent";
+    case scene::ESNRP_TRANSPARENT_EFFECT:
+      return "effect";
+    case scene::ESNRP_SHADOW:
+      return "shadow";
+    default:
+      return "?";
   }
 }
 
@@ -63,9 +72,7 @@ class RecordingNode : public scene::ISceneNode {
   video::SMaterial material_;
 };
 
-std::string nodeName(scene::ISceneNode* node) {
-  return static_cast<RecordingNode*>(node)->name();
-}
+std::string nodeName(scene::ISceneNode* node) { return static_cast<RecordingNode*>(node)->name(); }
 
 class RecordingLightManager : public scene::ILightManager {
  public:
@@ -78,7 +85,9 @@ class RecordingLightManager : public scene::ILightManager {
   void OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass) override {
     log_->push_back(std::string("lm:end:") + passName(pass));
   }
-  void OnNodePreRender(scene::ISceneNode* node) override { log_->push_back("lm:node:" + nodeName(node)); }
+  void OnNodePreRender(scene::ISceneNode* node) override {
+    log_->push_back("lm:node:" + nodeName(node));
+  }
   void OnNodePostRender(scene::ISceneNode*) override {}
 
  private:
@@ -150,9 +159,11 @@ TEST_F(StagedDrawing, MasksRunTheirStagesInStageOrder) {
   for (const auto& c : cases) {
     smgr_->drawAllStages(c.mask);
     EXPECT_EQ(take(), c.expected) << std::hex << "mask 0x" << c.mask;
-    EXPECT_EQ(smgr_->getSceneNodeRenderPass(), scene::ESNRP_NONE) << std::hex << "mask 0x" << c.mask;
+    EXPECT_EQ(smgr_->getSceneNodeRenderPass(), scene::ESNRP_NONE)
+        << std::hex << "mask 0x" << c.mask;
     // the next case starts from empty lists
-    smgr_->drawAllStages(scene::ESDS_CAMERA | scene::ESDS_SKY_BOX | scene::ESDS_SHADOW | scene::ESDS_END);
+    smgr_->drawAllStages(scene::ESDS_CAMERA | scene::ESDS_SKY_BOX | scene::ESDS_SHADOW |
+                         scene::ESDS_END);
     take();
   }
 }

@@ -57,7 +57,8 @@ class XBinaryWriter {
     for (uint32_t i = 0; i < vertices; ++i) positions.insert(positions.end(), {float(i), 0.f, 0.f});
     floats(positions);
     std::vector<uint32_t> faces{vertices / 3};
-    for (uint32_t f = 0; f < vertices / 3; ++f) faces.insert(faces.end(), {3, 3 * f, 3 * f + 1, 3 * f + 2});
+    for (uint32_t f = 0; f < vertices / 3; ++f)
+      faces.insert(faces.end(), {3, 3 * f, 3 * f + 1, 3 * f + 2});
     return ints(faces).close();
   }
 

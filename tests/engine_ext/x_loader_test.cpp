@@ -2,12 +2,12 @@
 // and on a second texture-coordinate list shorter than the vertex list.
 #include <gtest/gtest.h>
 #include <irrlicht.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "x_file_writer.h"
@@ -54,15 +54,17 @@ class XLoader : public ::testing::Test {
   // Writes the data to a file of its own and loads it as a fresh mesh.
   scene::IAnimatedMesh* load(const char* data, size_t size) {
     // named by process too: the plain and sanitizer builds run side by side
-    const std::string path = ::testing::TempDir() + "vorn_x_loader_" + std::to_string(getpid()) + "_" +
-                             std::to_string(files_++) + ".x";
+    const std::string path = ::testing::TempDir() + "vorn_x_loader_" + std::to_string(getpid()) +
+                             "_" + std::to_string(files_++) + ".x";
     vorn_test::writeFile(path, data, size);
     log_.lines.clear();
     scene::IAnimatedMesh* mesh = device_->getSceneManager()->getMesh(path.c_str());
     std::remove(path.c_str());
     return mesh;
   }
-  scene::IAnimatedMesh* load(const std::vector<char>& data) { return load(data.data(), data.size()); }
+  scene::IAnimatedMesh* load(const std::vector<char>& data) {
+    return load(data.data(), data.size());
+  }
 
   // Loads text data and keeps what the loader printed on standard output.
   scene::IAnimatedMesh* loadPrinting(const std::string& text, std::string* printed) {
@@ -124,14 +126,23 @@ TEST_F(XLoader, BinaryLengthsAndCountsPastTheEndStopTheLoad) {
     XBinaryWriter file;
     const char* warning;
   } cases[] = {
-      {"name longer than the file", XBinaryWriter().word(1).dword(0xfffffff0u).dword(0), kEndsEarly},
-      {"string longer than the file", XBinaryWriter().name("Foo").open().word(2).dword(0x7fffffffu), kEndsEarly},
-      {"integer list longer than the file", XBinaryWriter().name("Foo").open().word(6).dword(0x3fffffffu), kEndsEarly},
-      {"float list longer than the file", XBinaryWriter().name("Foo").open().word(7).dword(0x20000000u), kEndsEarly},
-      {"vertex count past the end", XBinaryWriter().name("Mesh").open().ints({0x7fffffffu}).floats({1, 2, 3}), kCountPastEnd},
+      {"name longer than the file", XBinaryWriter().word(1).dword(0xfffffff0u).dword(0),
+       kEndsEarly},
+      {"string longer than the file", XBinaryWriter().name("Foo").open().word(2).dword(0x7fffffffu),
+       kEndsEarly},
+      {"integer list longer than the file",
+       XBinaryWriter().name("Foo").open().word(6).dword(0x3fffffffu), kEndsEarly},
+      {"float list longer than the file",
+       XBinaryWriter().name("Foo").open().word(7).dword(0x20000000u), kEndsEarly},
+      {"vertex count past the end",
+       XBinaryWriter().name("Mesh").open().ints({0x7fffffffu}).floats({1, 2, 3}), kCountPastEnd},
       {"face count past the end",
-       XBinaryWriter().name("Mesh").open().ints({1}).floats({1, 2, 3}).ints({0x40000000u, 3, 0, 0, 0}), kCountPastEnd},
-      {"float list shorter than its count", XBinaryWriter().name("Mesh").open().ints({1}).word(7).dword(3).dword(0).dword(0).word(0), kEndsEarly},
+       XBinaryWriter().name("Mesh").open().ints({1}).floats({1, 2, 3}).ints(
+           {0x40000000u, 3, 0, 0, 0}),
+       kCountPastEnd},
+      {"float list shorter than its count",
+       XBinaryWriter().name("Mesh").open().ints({1}).word(7).dword(3).dword(0).dword(0).word(0),
+       kEndsEarly},
   };
   for (const auto& c : cases) {
     load(c.file.bytes());
@@ -171,9 +182,11 @@ TEST_F(XLoader, ShortSecondCoordinateListFallsBackToTheFirst) {
   scene::IMeshBuffer* buffer = mesh->getMesh(0)->getMeshBuffer(0);
   ASSERT_EQ(buffer->getVertexType(), video::EVT_2TCOORDS);
   ASSERT_EQ(buffer->getVertexCount(), 10u);
-  const video::S3DVertex2TCoords* vertices = static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices());
+  const video::S3DVertex2TCoords* vertices =
+      static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices());
   for (u32 i = 0; i < 10; ++i) {
-    const core::vector2df expected = i < 8 ? core::vector2df(f32(i + 1), -1.f) : vertices[i].TCoords;
+    const core::vector2df expected =
+        i < 8 ? core::vector2df(f32(i + 1), -1.f) : vertices[i].TCoords;
     EXPECT_EQ(vertices[i].TCoords2, expected) << i;
     EXPECT_FLOAT_EQ(vertices[i].TCoords.X, 0.1f * i) << i;
   }

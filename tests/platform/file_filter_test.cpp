@@ -1,9 +1,9 @@
 // The Windows filter-list block of the open-file dialog, read into filters.
+#include "file_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "file_filter.h"
 
 TEST(FileFilter, ReadsTheOpenSceneListInOrder) {
   const char* block =

@@ -123,8 +123,7 @@ TEST_F(Device, ADepthOtherThan32FailsAtTheRenderer) {
   // The renderer is made even when the caller asks for none.
   EXPECT_EQ(vnDeviceCreate(64, 48, 16, 0, 1, 0, /*lightPrePass*/ 0, 0), 1);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("LPP only for 32bpp\nfails to create renderer\n"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("LPP only for 32bpp\nfails to create renderer\n"), std::string::npos) << said;
   vnAppState* app = vnApp();
   EXPECT_NE(app->device, nullptr) << "the engine device opened";
   EXPECT_EQ(app->screenBits, 16u);

@@ -1,7 +1,8 @@
 // The event receiver and the input queries, fed with engine events.
+#include "event_receiver.h"
+
 #include <gtest/gtest.h>
 
-#include "event_receiver.h"
 #include "input.h"
 
 using namespace irr;

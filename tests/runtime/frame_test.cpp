@@ -1,12 +1,13 @@
 // Drawing frames: the plain frame's clear colour, the text overlay's queue of
 // three, and frames untouched by the post-effect interface. Pixels are read
 // back from the frame just drawn.
+#include "frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app_state.h"
-#include "frame.h"
 #include "frame_pixels.h"
 #include "post_effect.h"
 #include "temp_tree.h"
@@ -68,8 +69,8 @@ TEST_F(Frame, DrawsTheFirstThreeQueuedTextsOnce) {
     bool drawn;
   };
   // An empty text takes a slot and draws nothing.
-  const Queued queued[] = {{"HELLO", true}, {"", false}, {"WORLD", true},
-                           {"FOURTH", false}, {"FIFTH", false}};
+  const Queued queued[] = {
+      {"HELLO", true}, {"", false}, {"WORLD", true}, {"FOURTH", false}, {"FIFTH", false}};
   for (s32 i = 0; i < 5; ++i) {
     vnTextPrintAt(8, 8 + 40 * i, queued[i].text);
   }

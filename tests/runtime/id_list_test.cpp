@@ -1,17 +1,17 @@
 // Id tables: registration, lookup and the refusals with their messages.
+#include "id_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "id_list.h"
 
 namespace {
 
 struct Step {
   enum Op { Add, Remove, Get } op;
   int id;
-  int record;    // Add: 0 for a null record; Get: the record expected, 0 for none
-  int result;    // Add and Remove
+  int record;           // Add: 0 for a null record; Get: the record expected, 0 for none
+  int result;           // Add and Remove
   const char* message;  // what standard error must show, "" for nothing
 };
 

@@ -1,6 +1,8 @@
 // The loop condition and window services on a real window: Escape held and
 // released through the X server, the window closed as a window manager
 // closes it, and the clock.
+#include "window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 
 #include "app_state.h"
 #include "temp_tree.h"
-#include "window.h"
 #include "x11_window.h"
 
 using namespace irr;

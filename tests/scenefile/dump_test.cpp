@@ -15,7 +15,9 @@ using vorn_test::TempDir;
 using vorn_test::VornWriter;
 using vorn_test::WalkedFile;
 
-std::string sceneNameOnly() { return VornWriter().open("SCEN").name("a.lws").open("PRPS").close().close().bytes(); }
+std::string sceneNameOnly() {
+  return VornWriter().open("SCEN").name("a.lws").open("PRPS").close().close().bytes();
+}
 
 const char *const kSceneNamePretty =
     "{ VORN\n"
@@ -31,7 +33,9 @@ std::string everyLeaf() {
   VornWriter w;
   w.open("SCEN").name("s.lws").open("PRPS");
   w.propInt("frameStart", 1).propFloat("framesPerSecond", 25).propString("image", "a b.png");
-  w.propVec3("zenith", 0.1f, 0.2f, 0.3f).propInt2("resolution", 640, 480).propFloat2("squeeze", 1.5f, -2);
+  w.propVec3("zenith", 0.1f, 0.2f, 0.3f)
+      .propInt2("resolution", 640, 480)
+      .propFloat2("squeeze", 1.5f, -2);
   w.propHead(7, "odd").close().close();
   w.chan("renderCamera", 2, {vorn_test::Run::hold(3, 0.5f), vorn_test::Run::list({1, 2.25f})});
   w.chunk("XTRA", "abc").close();
@@ -104,23 +108,27 @@ TEST(DumpPrinter, IndentsDeepLevelsInTheSamePattern) {
   const std::string file = w.bytes();
 
   const std::string pretty = WalkedFile(file, DUMP_PRETTY).out;
-  EXPECT_NE(pretty.find("\n" + std::string(12, ' ') + "{ ChannelGroup\n" + std::string(14, ' ') + "{ ChannelGroup\n"),
+  EXPECT_NE(pretty.find("\n" + std::string(12, ' ') + "{ ChannelGroup\n" + std::string(14, ' ') +
+                        "{ ChannelGroup\n"),
             std::string::npos);
-  EXPECT_NE(pretty.find("\n" + std::string(20, ' ') + "{ ChannelGroup\n" + std::string(24, ' ') +
-                        "Name \"deep\"\n" + std::string(20, ' ') + "}\n" + std::string(18, ' ') + "}\n"),
-            std::string::npos);
+  EXPECT_NE(
+      pretty.find("\n" + std::string(20, ' ') + "{ ChannelGroup\n" + std::string(24, ' ') +
+                  "Name \"deep\"\n" + std::string(20, ' ') + "}\n" + std::string(18, ' ') + "}\n"),
+      std::string::npos);
 
   const std::string raw = WalkedFile(file, DUMP_RAW).out;
-  EXPECT_NE(raw.find("\n" + std::string(4, '\t') + "CGRP [36]\n" + std::string(5, '\t') + "CGRP [30]\n" +
-                     std::string(6, '\t') + "CGRP [24]\n" + std::string(7, '\t') + "CGRP [18]\n" +
-                     std::string(8, '\t') + "CGRP [12]\n" + std::string(10, '\t') + "NAME [6] \"deep\"\n"),
+  EXPECT_NE(raw.find("\n" + std::string(4, '\t') + "CGRP [36]\n" + std::string(5, '\t') +
+                     "CGRP [30]\n" + std::string(6, '\t') + "CGRP [24]\n" + std::string(7, '\t') +
+                     "CGRP [18]\n" + std::string(8, '\t') + "CGRP [12]\n" + std::string(10, '\t') +
+                     "NAME [6] \"deep\"\n"),
             std::string::npos)
       << raw;
 }
 
 TEST(DumpPrinter, LongStringsArePrintedWhole) {
   const std::string name(400, 'x');
-  const std::string out = WalkedFile(VornWriter().open("LIGH").name(name).close().bytes(), DUMP_PRETTY).out;
+  const std::string out =
+      WalkedFile(VornWriter().open("LIGH").name(name).close().bytes(), DUMP_PRETTY).out;
   EXPECT_NE(out.find("      Name \"" + name + "\"\n"), std::string::npos);
 }
 
@@ -151,7 +159,8 @@ TEST_F(DumpTool, PrintsTheTree) {
 }
 
 TEST_F(DumpTool, ExitStatusesAndMessages) {
-  for (const std::vector<std::string> &args : {std::vector<std::string>{tool}, {tool, "a.vorn", "b.vorn"}}) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{tool}, {tool, "a.vorn", "b.vorn"}}) {
     const ProgramResult usage = vorn_test::runProgram(args);
     EXPECT_EQ(usage.status, 1);
     EXPECT_EQ(usage.err, "Usage: " + tool + " [> dump.dat] scene.vorn\n");
@@ -173,10 +182,18 @@ TEST_F(DumpTool, ExitStatusesAndMessages) {
 
   const ProgramResult cut = dump(sceneNameOnly().substr(0, 28));
   EXPECT_EQ(cut.status, 255);
-  EXPECT_EQ(cut.err, "Error: read_form: chunk SCEN at offset 20 with size 18 runs past the end of the data\n");
+  EXPECT_EQ(
+      cut.err,
+      "Error: read_form: chunk SCEN at offset 20 with size 18 runs past the end of the data\n");
 
-  const ProgramResult mismatch =
-      dump(VornWriter().open("LIGH").open("NAME").str("Light").closeDeclaring(8).raw("xx").close().bytes());
+  const ProgramResult mismatch = dump(VornWriter()
+                                          .open("LIGH")
+                                          .open("NAME")
+                                          .str("Light")
+                                          .closeDeclaring(8)
+                                          .raw("xx")
+                                          .close()
+                                          .bytes());
   EXPECT_EQ(mismatch.status, 1);
   EXPECT_EQ(mismatch.out, "{ VORN\n  { Light\n      Name \"Light\"\n");
   EXPECT_EQ(mismatch.err, "Error: read_name: bytesread(6)  != nbytes expected(8)\n");

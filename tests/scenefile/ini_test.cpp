@@ -52,21 +52,28 @@ TEST(IniLoad, StoresSectionsAndKeysAsTheGrammarSays) {
   const Case cases[] = {
       {"section and key", "[Part.1]\nTime = 16000\n", {{"part.1", none}, {"part.1:time", "16000"}}},
       {"inner blank kept", "camerarange=0.1 500\n", {{":camerarange", "0.1 500"}}},
-      {"trailing comments", "a = x ; c\nb = y # c\nc=z;\n", {{":a", "x"}, {":b", "y"}, {":c", "z"}}},
+      {"trailing comments",
+       "a = x ; c\nb = y # c\nc=z;\n",
+       {{":a", "x"}, {":b", "y"}, {":c", "z"}}},
       {"quotes protect comment characters",
        "a = \"x;y # z\" ; c\nb = ' q ' \nc = \"open;\n",
        {{":a", "x;y # z"}, {":b", "q"}, {":c", "open;"}}},
       {"empty values",
        "a =\nb = \"\"\nc = ''\nd = ; c\ne=#\nf = \"\" tail\n",
        {{":a", ""}, {":b", ""}, {":c", ""}, {":d", ""}, {":e", ""}, {":f", "\"\" tail"}}},
-      {"comments and blank lines", "# note\n\n   \t\n[S]\n  # indented\nk=v\n", {{"s", none}, {"s:k", "v"}}},
-      {"continuation joins without a separator", "[S]\nk = ab\\\ncd\nl = x \\  \n  y\n",
+      {"comments and blank lines",
+       "# note\n\n   \t\n[S]\n  # indented\nk=v\n",
+       {{"s", none}, {"s:k", "v"}}},
+      {"continuation joins without a separator",
+       "[S]\nk = ab\\\ncd\nl = x \\  \n  y\n",
        {{"s", none}, {"s:k", "abcd"}, {"s:l", "x   y"}}},
       {"carriage returns", "[S]\r\nk = v\r\n\r\n", {{"s", none}, {"s:k", "v"}}},
       {"last line without newline", "[S]\nk = v", {{"s", none}, {"s:k", "v"}}},
-      {"section names stripped and lowered", "[ Big Name ]\nKey Name = Value Case\n",
+      {"section names stripped and lowered",
+       "[ Big Name ]\nKey Name = Value Case\n",
        {{"big name", none}, {"big name:key name", "Value Case"}}},
-      {"empty brackets keep the section", "[A]\n[]\nk=v\n[ ]\nm=w\n",
+      {"empty brackets keep the section",
+       "[A]\n[]\nk=v\n[ ]\nm=w\n",
        {{"a", none}, {"a:k", "v"}, {"", none}, {":m", "w"}}},
       {"keys differing in case", "[S]\nKey=1\nKEY=2\n", {{"s", none}, {"s:key", "2"}}},
       {"section stored again", "[S]\na=1\n[s]\n", {{"s", none}, {"s:a", "1"}}},
@@ -84,7 +91,8 @@ TEST(IniLoad, StoresSectionsAndKeysAsTheGrammarSays) {
 TEST(IniLoad, SyntaxErrorFailsOnlyWhenNothingIsStoredAfterIt) {
   Loaded got = load("[S]\nk=v\nno equals here\n", "late.ini");
   EXPECT_FALSE(got.entries);
-  EXPECT_NE(got.messages.find("late.ini (3):\n-> no equals here\n"), std::string::npos) << got.messages;
+  EXPECT_NE(got.messages.find("late.ini (3):\n-> no equals here\n"), std::string::npos)
+      << got.messages;
   EXPECT_EQ(got.messages.rfind("iniparser: syntax error in ", 0), 0u);
 
   got = load("bad line  \n=value\nk=v\n");
@@ -134,7 +142,8 @@ TEST(IniLoad, MissingFile) {
 
 TEST(IniLoad, GettersOfTheLibraryReadTheDictionary) {
   TempDir dir;
-  dictionary *dict = vnIniLoad(dir.write("g.ini", "[Demo]\nParts = 3\nName = \"My Demo\"\n[Part.1]\n").c_str());
+  dictionary *dict =
+      vnIniLoad(dir.write("g.ini", "[Demo]\nParts = 3\nName = \"My Demo\"\n[Part.1]\n").c_str());
   ASSERT_NE(dict, nullptr);
   EXPECT_EQ(iniparser_getnsec(dict), 2);
   EXPECT_STREQ(iniparser_getsecname(dict, 1), "part.1");

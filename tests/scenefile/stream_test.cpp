@@ -39,8 +39,10 @@ std::vector<Backend> backends() {
        }},
       {"tar",
        [](const TempDir &dir, tarlib_arch &archive) {
-         const std::string tar = TarWriter().member("x", "pad").member("f.bin", kContent).end().bytes();
-         if (tarlib_arch_open_file(&archive, dir.write("a.tar", tar).c_str()) != 0) return (vnStream *)nullptr;
+         const std::string tar =
+             TarWriter().member("x", "pad").member("f.bin", kContent).end().bytes();
+         if (tarlib_arch_open_file(&archive, dir.write("a.tar", tar).c_str()) != 0)
+           return (vnStream *)nullptr;
          return vnTarStreamOpen(&archive, "f.bin", "rb");
        }},
   };
@@ -120,7 +122,9 @@ TEST_P(StreamBackends, LoadsWholeIntoMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, StreamBackends, testing::ValuesIn(backends()),
-                         [](const testing::TestParamInfo<Backend> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Backend> &info) {
+                           return info.param.name;
+                         });
 
 TEST(MemoryStream, SeekCountsEndOffsetsBackwardsAndKeepsBadTargetsOut) {
   char data[] = "0123456789";
@@ -130,7 +134,7 @@ TEST(MemoryStream, SeekCountsEndOffsetsBackwardsAndKeepsBadTargetsOut) {
     int32_t offset, whence, result, pos;
   };
   const Case cases[] = {
-      {4, 0, 0, 4},    {3, 1, 0, 7},    {-2, 1, 0, 5},  {3, 2, 0, 7}, {0, 2, 0, 10},
+      {4, 0, 0, 4},    {3, 1, 0, 7},    {-2, 1, 0, 5},  {3, 2, 0, 7},  {0, 2, 0, 10},
       {-1, 0, -1, 10}, {11, 2, -1, 10}, {25, 0, 0, 25}, {1, 9, 0, 25},
   };
   for (const Case &c : cases) {

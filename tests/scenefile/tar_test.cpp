@@ -44,7 +44,8 @@ TEST_F(TarArchive, IndexesMembersWithTheirOffsets) {
 }
 
 TEST_F(TarArchive, StartsAtABaseOffset) {
-  const std::string tar = std::string(300, 'j') + TarWriter().member("a.txt", "hello").end().bytes();
+  const std::string tar =
+      std::string(300, 'j') + TarWriter().member("a.txt", "hello").end().bytes();
   ASSERT_EQ(open(tar, 300), 0);
   ASSERT_EQ(archive.entryCount, 1);
   EXPECT_EQ(archive.entries[0].headerOffset, 0);

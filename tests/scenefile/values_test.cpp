@@ -16,7 +16,9 @@ TEST(ValueReaders, ReadPropertiesOfAllSixTypes) {
   VornWriter w;
   w.open("OBJE").name("ball:Layer1").fnam("objects/ball.lwo").open("PRPS");
   w.propInt("numPoints", -8).propFloat("f", 0.5f).propString("Image", "normal.jpg");
-  w.propVec3("BaseColor", 0.25f, 0.5f, 0.75f).propInt2("resolution", 640, 480).propFloat2("fovAngles", 1.5f, 2.5f);
+  w.propVec3("BaseColor", 0.25f, 0.5f, 0.75f)
+      .propInt2("resolution", 640, 480)
+      .propFloat2("fovAngles", 1.5f, 2.5f);
   w.close().close();
   w.open("CGRP").open("CHAN").type(3).close().close();
   WalkedFile file(w.bytes());
@@ -32,8 +34,9 @@ TEST(ValueReaders, ReadPropertiesOfAllSixTypes) {
     const char *name;
     int32_t valueAt;  // from the PROP's data offset
   };
-  const Prop props[] = {{1, "numPoints", 4 + 10}, {2, "f", 4 + 2},          {3, "Image", 4 + 6},
-                        {4, "BaseColor", 4 + 10}, {5, "resolution", 4 + 12}, {6, "fovAngles", 4 + 10}};
+  const Prop props[] = {{1, "numPoints", 4 + 10},  {2, "f", 4 + 2},
+                        {3, "Image", 4 + 6},       {4, "BaseColor", 4 + 10},
+                        {5, "resolution", 4 + 12}, {6, "fovAngles", 4 + 10}};
   for (size_t i = 0; i < 6; ++i) {
     const int32_t at = file.offsetOf("PROP", i);
     EXPECT_EQ(dumpvorn_ext_prop_get_type(s, at), props[i].type);
@@ -76,7 +79,8 @@ TEST(ValueReaders, SampleChannelsRunByRun) {
   EXPECT_EQ(dumpvorn_ext_vals_get_value(file.stream, unknown, 0), 5.0f);
   EXPECT_EQ(dumpvorn_ext_vals_get_value(file.stream, unknown, 2), 0.0f);
   EXPECT_EQ(dumpvorn_ext_vals_get_value(file.stream, unknown, 3), 6.0f);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "dumpvorn_ext_vals_get_value: Unknown Chunk !\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "dumpvorn_ext_vals_get_value: Unknown Chunk !\n");
 }
 
 // Readers pointed at damaged chunks read nothing outside them.

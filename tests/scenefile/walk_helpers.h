@@ -30,13 +30,14 @@ struct ChunkCall {
   uint32_t size;
 
   bool operator==(const ChunkCall &o) const {
-    return depth == o.depth && parent == o.parent && id == o.id && offset == o.offset && size == o.size;
+    return depth == o.depth && parent == o.parent && id == o.id && offset == o.offset &&
+           size == o.size;
   }
 };
 
 inline std::ostream &operator<<(std::ostream &out, const ChunkCall &c) {
-  return out << "(" << c.depth << " " << c.parent << " " << c.id << " @" << c.offset << " [" << c.size
-             << "])";
+  return out << "(" << c.depth << " " << c.parent << " " << c.id << " @" << c.offset << " ["
+             << c.size << "])";
 }
 
 inline std::vector<ChunkCall> &recordedCalls() {

@@ -25,11 +25,15 @@ TEST(ChunkWalker, SmallestFiles) {
   EXPECT_EQ(emptyWalk.result, 0);
   EXPECT_TRUE(emptyWalk.calls.empty());
 
-  const std::string named("FORM\0\0\0\x18VORNSCEN\0\0\0\x0cNAME\0\x06" "a.lws\0", 32);
+  const std::string named(
+      "FORM\0\0\0\x18VORNSCEN\0\0\0\x0cNAME\0\x06"
+      "a.lws\0",
+      32);
   EXPECT_EQ(VornWriter().open("SCEN").name("a.lws").close().bytes(), named);
   WalkedFile namedWalk(named);
   EXPECT_EQ(namedWalk.result, 0);
-  EXPECT_EQ(namedWalk.calls, (std::vector<ChunkCall>{{0, "VORN", "SCEN", 20, 12}, {1, "SCEN", "NAME", 26, 6}}));
+  EXPECT_EQ(namedWalk.calls,
+            (std::vector<ChunkCall>{{0, "VORN", "SCEN", 20, 12}, {1, "SCEN", "NAME", 26, 6}}));
 }
 
 TEST(ChunkWalker, RefusesFilesThatAreNoVornForm) {
@@ -60,7 +64,8 @@ TEST(ChunkWalker, ReportsEveryChunkInFileOrder) {
     // Each offset is the first content byte, right after the id and the size.
     const size_t sizeBytes = call.depth == 0 ? 4 : 2;
     uint32_t size = 0;
-    for (size_t i = 0; i < sizeBytes; ++i) size = size << 8 | static_cast<uint8_t>(file[call.offset - sizeBytes + i]);
+    for (size_t i = 0; i < sizeBytes; ++i)
+      size = size << 8 | static_cast<uint8_t>(file[call.offset - sizeBytes + i]);
     EXPECT_EQ(size, call.size) << call;
     EXPECT_EQ(file.substr(call.offset - sizeBytes - 4, 4), call.id) << call;
   }
@@ -91,7 +96,8 @@ TEST(ChunkWalker, SkipsUnknownChunksByTheirSize) {
   ASSERT_EQ(walk.result, 0) << walk.err;
   std::vector<std::string> seen;
   for (const ChunkCall &call : walk.calls) seen.push_back(std::to_string(call.depth) + call.id);
-  EXPECT_EQ(seen, (std::vector<std::string>{"0XTRA", "0SCEN", "1SURF", "1VRUN", "0PROP", "0CGRP", "1PRPS"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"0XTRA", "0SCEN", "1SURF", "1VRUN", "0PROP", "0CGRP",
+                                            "1PRPS"}));
 }
 
 TEST(ChunkWalker, PadsStringsToEvenSizes) {
@@ -99,7 +105,8 @@ TEST(ChunkWalker, PadsStringsToEvenSizes) {
     std::string text;
     uint32_t size;
   };
-  const Case cases[] = {{"Light", 6}, {"Surfaces", 10}, {"", 2}, {"a", 2}, {std::string(300, 'n'), 302}};
+  const Case cases[] = {
+      {"Light", 6}, {"Surfaces", 10}, {"", 2}, {"a", 2}, {std::string(300, 'n'), 302}};
   for (const Case &c : cases) {
     WalkedFile walk(VornWriter().open("OBJE").name(c.text).close().bytes());
     ASSERT_EQ(walk.result, 0) << c.text;
@@ -151,7 +158,8 @@ std::vector<Damaged> damagedFiles() {
   auto add = [&](const char *what, const VornWriter &w, const char *message) {
     cases.push_back({what, w.bytes(), message});
   };
-  add("child past its parent", VornWriter().open("SCEN").open("NAME").str("a").closeDeclaring(40).close(),
+  add("child past its parent",
+      VornWriter().open("SCEN").open("NAME").str("a").closeDeclaring(40).close(),
       "Error: read_scen: chunk NAME at offset 26 with size 40 runs past the end of SCEN\n");
   add("top-level chunk past the data",
       VornWriter().open("SCEN").name("a").closeDeclaring(1000).setFormSize(1012),
@@ -165,16 +173,48 @@ std::vector<Damaged> damagedFiles() {
   add("form longer than the data", VornWriter().open("SCEN").close().setFormSize(100),
       "Error: read_form: unexpected end of data at offset 20\n");
   add("VDAT count larger than the chunk",
-      VornWriter().open("CGRP").open("CHAN").open("VALS").open("VDAT").u32(1000).f32(1).close().close().close().close(),
+      VornWriter()
+          .open("CGRP")
+          .open("CHAN")
+          .open("VALS")
+          .open("VDAT")
+          .u32(1000)
+          .f32(1)
+          .close()
+          .close()
+          .close()
+          .close(),
       "Error: read_vdat: 1000 values do not fit size 8 at offset 38\n");
   add("VDAT count that wraps",
-      VornWriter().open("CGRP").open("CHAN").open("VALS").open("VDAT").u32(0x40000000).f32(1).close().close().close().close(),
+      VornWriter()
+          .open("CGRP")
+          .open("CHAN")
+          .open("VALS")
+          .open("VDAT")
+          .u32(0x40000000)
+          .f32(1)
+          .close()
+          .close()
+          .close()
+          .close(),
       "Error: read_vdat: 1073741824 values do not fit size 8 at offset 38\n");
-  add("VRUN too small", VornWriter().open("CGRP").open("CHAN").open("VALS").open("VRUN").u32(1).close().close().close().close(),
+  add("VRUN too small",
+      VornWriter()
+          .open("CGRP")
+          .open("CHAN")
+          .open("VALS")
+          .open("VRUN")
+          .u32(1)
+          .close()
+          .close()
+          .close()
+          .close(),
       "Error: read_vrun: size 4 at offset 38 is too small for its content\n");
-  add("TYPE too small", VornWriter().open("CGRP").open("CHAN").open("TYPE").u16(2).close().close().close(),
+  add("TYPE too small",
+      VornWriter().open("CGRP").open("CHAN").open("TYPE").u16(2).close().close().close(),
       "Error: read_type: size 2 at offset 32 is too small for its content\n");
-  add("string running to the end of the data", VornWriter().open("SCEN").open("NAME").raw("abcd").close().close(),
+  add("string running to the end of the data",
+      VornWriter().open("SCEN").open("NAME").raw("abcd").close().close(),
       "Error: read_name: unexpected end of data at offset 30\n");
   add("property value past the end of the data",
       VornWriter().open("SCEN").open("PRPS").propHead(4, "v").f32(1).close().close().close(),
@@ -219,15 +259,34 @@ TEST(ChunkWalker, MismatchedStringAndPropertySizesEndTheProcess) {
     VornWriter file;
     const char *message;
   } cases[] = {
-      {"NAME declared longer", VornWriter().open("LIGH").open("NAME").str("Light").closeDeclaring(8).raw("xx").close(),
+      {"NAME declared longer",
+       VornWriter().open("LIGH").open("NAME").str("Light").closeDeclaring(8).raw("xx").close(),
        "Error: read_name: bytesread\\(6\\)  != nbytes expected\\(8\\)\n"},
-      {"NAME without its NUL", VornWriter().open("OBJE").open("NAME").raw("abcd").close().name("b").close(),
+      {"NAME without its NUL",
+       VornWriter().open("OBJE").open("NAME").raw("abcd").close().name("b").close(),
        "Error: read_name: bytesread\\(10\\)  != nbytes expected\\(4\\)\n"},
-      {"FNAM declared shorter", VornWriter().open("SOBJ").open("FNAM").str("ball.lwo").closeDeclaring(4).raw("123456").close(),
+      {"FNAM declared shorter",
+       VornWriter()
+           .open("SOBJ")
+           .open("FNAM")
+           .str("ball.lwo")
+           .closeDeclaring(4)
+           .raw("123456")
+           .close(),
        "Error: read_fnam: bytesread\\(10\\)  != nbytes expected\\(4\\)\n"},
-      {"PROP with extra bytes", VornWriter().open("BKDR").open("PRPS").propHead(1, "type").u32(1).u32(2).close().close().close(),
+      {"PROP with extra bytes",
+       VornWriter()
+           .open("BKDR")
+           .open("PRPS")
+           .propHead(1, "type")
+           .u32(1)
+           .u32(2)
+           .close()
+           .close()
+           .close(),
        "Error: read_prop: bytesread\\(14\\)  != nbytes expected\\(18\\)\n"},
-      {"PROP of an unknown type with a value", VornWriter().open("BKDR").open("PRPS").propHead(9, "x").u32(0).close().close().close(),
+      {"PROP of an unknown type with a value",
+       VornWriter().open("BKDR").open("PRPS").propHead(9, "x").u32(0).close().close().close(),
        "Error: read_prop: bytesread\\(6\\)  != nbytes expected\\(10\\)\n"},
   };
   for (const auto &c : cases) {
@@ -239,7 +298,8 @@ TEST(ChunkWalker, MismatchedStringAndPropertySizesEndTheProcess) {
 }
 
 TEST(ChunkWalker, PropertyOfAnUnknownTypeWithoutValueWalks) {
-  WalkedFile walk(VornWriter().open("BKDR").open("PRPS").propHead(9, "x").close().close().close().bytes());
+  WalkedFile walk(
+      VornWriter().open("BKDR").open("PRPS").propHead(9, "x").close().close().close().bytes());
   EXPECT_EQ(walk.result, 0) << walk.err;
 }
 
@@ -252,13 +312,20 @@ void readEverything(vnStream *stream, int32_t, uint32_t, uint32_t id, int32_t of
   dumpvorn_ext_prop_get_float_at(stream, offset, 2);
   dumpvorn_ext_vdat_get_value(stream, offset, 3);
   if (id == ID_VALS) {
-    for (int32_t sample = -2; sample < 8; ++sample) dumpvorn_ext_vals_get_value(stream, offset, sample);
+    for (int32_t sample = -2; sample < 8; ++sample)
+      dumpvorn_ext_vals_get_value(stream, offset, sample);
   }
 }
 
 TEST(ChunkWalker, SurvivesChangedBytes) {
   VornWriter w;
-  w.open("SCEN").name("s").open("PRPS").propInt("i", 1).propString("t", "ab").propVec3("v", 1, 2, 3).close();
+  w.open("SCEN")
+      .name("s")
+      .open("PRPS")
+      .propInt("i", 1)
+      .propString("t", "ab")
+      .propVec3("v", 1, 2, 3)
+      .close();
   w.chan("c", 2, {Run::hold(2, 1), Run::list({2, 3})}).close();
   w.open("CGRP").name("g").open("CGRP").name("h").close().close();
   const std::string file = w.bytes();

@@ -55,7 +55,9 @@ void evaluateAll(SceneSource *s, std::vector<SurfaceState> &states, Sum &sum) {
   sum.add(info.frameStart(s) + info.frameEnd(s) + info.framesPerSecond(s) + info.renderOptions(s) +
           info.cameraAt(s, t));
   const BackdropFuncs &b = *s->BackdropFuncs;
-  for (vnVec3 v : {b.zenithColor(s), b.zenithColor2(s), b.skyColor(s), b.groundColor(s), b.nadirColor(s)}) sum.add(v);
+  for (vnVec3 v :
+       {b.zenithColor(s), b.zenithColor2(s), b.skyColor(s), b.groundColor(s), b.nadirColor(s)})
+    sum.add(v);
   const ProcessingFuncs &p = *s->ProcessingFuncs;
   sum.add(p.limitDynamicRange(s) + p.ditherIntensity(s) + p.animatedDither(s) + p.glowEffect(s));
   sum.add(p.colorSaturation(s, t) + p.glowIntensity(s, t) + p.glowRadius(s, t));
@@ -136,16 +138,20 @@ int bench(ChannelLayout layout, const char *title, const vorn_test::TempDir &dir
 
   std::vector<SurfaceState> states(SURFACE_STATE_MAX);
   Sum sum;
-  const double evalUs = bestMicroseconds(200, [&] { evaluateAll(source, states, sum); }, [] {});
+  const double evalUs = bestMicroseconds(
+      200, [&] { evaluateAll(source, states, sum); }, [] {});
   Sum once;
   evaluateAll(source, states, once);
   vnSceneFileClose(source);
 
   std::printf("%s\n", title);
-  std::printf("  file size             %10.1f MB\n", static_cast<double>(std::filesystem::file_size(path)) / 1e6);
+  std::printf("  file size             %10.1f MB\n",
+              static_cast<double>(std::filesystem::file_size(path)) / 1e6);
   std::printf("  read into memory      %10.0f us\n", readUs);
-  std::printf("  open (load and bind)  %10.0f us   ratio %.2f (target under 2)\n", openUs, openUs / readUs);
-  std::printf("  every accessor, t=%.0f ms %7.1f us   (target under 160)\n", static_cast<double>(kTime), evalUs);
+  std::printf("  open (load and bind)  %10.0f us   ratio %.2f (target under 2)\n", openUs,
+              openUs / readUs);
+  std::printf("  every accessor, t=%.0f ms %7.1f us   (target under 160)\n",
+              static_cast<double>(kTime), evalUs);
   std::printf("  checksum              %.9g\n", once.total);
   return 0;
 }

@@ -18,15 +18,18 @@ constexpr int kListedSurfaceFrames = 600;
 constexpr int kHeldFrames = 55;
 constexpr int kListedFrames = 5;
 
-const char *const kTransformChannels[] = {"Position.X", "Position.Y", "Position.Z", "Rotation.H", "Rotation.P",
-                                          "Rotation.B", "Scale.X",    "Scale.Y",    "Scale.Z"};
-const char *const kSurfaceChannels[] = {"Color.R",      "Color.G",          "Color.B",          "Luminosity",
-                                        "Diffuse",      "Specular",         "Reflective",       "Transparency",
-                                        "Translucency", "Refractive Index", "Bump_chanvals_ref", "Glossiness"};
-const char *const kSlotProperties[] = {"Luminosity",     "Diffuse",   "Specularity",         "Reflectivity",
-                                       "Transparency",   "Translucency", "IOR",              "Bump",
-                                       "Glossiness",     "GlowValue", "LineSize",            "ReflectionSeamAngle"};
-const char *const kIntSlotProperties[] = {"RenderOutlines", "Sidedness", "ReflectionOptions", "ReflectionImage"};
+const char *const kTransformChannels[] = {"Position.X", "Position.Y", "Position.Z",
+                                          "Rotation.H", "Rotation.P", "Rotation.B",
+                                          "Scale.X",    "Scale.Y",    "Scale.Z"};
+const char *const kSurfaceChannels[] = {"Color.R",          "Color.G",           "Color.B",
+                                        "Luminosity",       "Diffuse",           "Specular",
+                                        "Reflective",       "Transparency",      "Translucency",
+                                        "Refractive Index", "Bump_chanvals_ref", "Glossiness"};
+const char *const kSlotProperties[] = {
+    "Luminosity", "Diffuse", "Specularity", "Reflectivity", "Transparency", "Translucency",
+    "IOR",        "Bump",    "Glossiness",  "GlowValue",    "LineSize",     "ReflectionSeamAngle"};
+const char *const kIntSlotProperties[] = {"RenderOutlines", "Sidedness", "ReflectionOptions",
+                                          "ReflectionImage"};
 
 // A smooth curve per channel: small steps from frame to frame, as baked
 // animation has.
@@ -58,12 +61,15 @@ class Generator {
     w.chan(name, 2, runs);
   }
 
-  Curve next(float base, float amplitude) { return {base, amplitude, 0.37f * static_cast<float>(++seed_)}; }
+  Curve next(float base, float amplitude) {
+    return {base, amplitude, 0.37f * static_cast<float>(++seed_)};
+  }
 
   void worldGroup(const std::string &item) {
     w.open("CGRP").name("Vorn.World:" + item);
     // Positions swing by 10 units, rotations by one radian, scales about 1.
-    for (int i = 0; i < 9; ++i) channel(kTransformChannels[i], next(i < 6 ? 0.0f : 1.0f, i < 3 ? 10.0f : 1.0f));
+    for (int i = 0; i < 9; ++i)
+      channel(kTransformChannels[i], next(i < 6 ? 0.0f : 1.0f, i < 3 ? 10.0f : 1.0f));
     w.close();
   }
 
@@ -89,11 +95,25 @@ void surface(VornWriter &w, const std::string &name) {
 std::string benchScene(ChannelLayout layout) {
   Generator g(layout);
   VornWriter &w = g.w;
-  w.open("SCEN").name("bench.lws").open("PRPS").propInt("frameStart", 1).propInt("frameEnd", kFrames);
+  w.open("SCEN")
+      .name("bench.lws")
+      .open("PRPS")
+      .propInt("frameStart", 1)
+      .propInt("frameEnd", kFrames);
   w.propFloat("framesPerSecond", kFramesPerSecond).propInt("renderOpts", 1).close();
   w.chan("renderCamera", 2, {Run::hold(kFrames, 0)}).close();
-  w.open("BKDR").open("PRPS").propVec3("zenith", 0, 0, 0.5f).propVec3("sky", 0, 0, 1).close().close();
-  w.open("PROC").open("PRPS").propFloat("ColorSaturation", 1).propInt("GlowEffect", 1).close().close();
+  w.open("BKDR")
+      .open("PRPS")
+      .propVec3("zenith", 0, 0, 0.5f)
+      .propVec3("sky", 0, 0, 1)
+      .close()
+      .close();
+  w.open("PROC")
+      .open("PRPS")
+      .propFloat("ColorSaturation", 1)
+      .propInt("GlowEffect", 1)
+      .close()
+      .close();
 
   for (int i = 0; i < kObjects; ++i) {
     w.open("OBJE").name(objectName(i)).fnam(meshName(i)).open("PRPS").propInt("numPoints", 100);
@@ -101,7 +121,10 @@ std::string benchScene(ChannelLayout layout) {
   }
   for (int i = 0; i < kEmitters; ++i) {
     w.open("FXEM").name("fx" + std::to_string(i)).open("PRPS").propVec3("Velocity", 0, 1, 0);
-    w.propFloat("VelocityP", 2).propFloat("BirthRate", 30).propFloat2("LifeTime", 60, 0).propInt("Fixed", 1);
+    w.propFloat("VelocityP", 2)
+        .propFloat("BirthRate", 30)
+        .propFloat2("LifeTime", 60, 0)
+        .propInt("Fixed", 1);
     w.propInt("StartFrame", 100).propString("HyperVoxelImage", "spark.png").close().close();
   }
   for (int i = 0; i < kLights; ++i) {
@@ -124,8 +147,8 @@ std::string benchScene(ChannelLayout layout) {
   g.channel("CameraSelector", {1.5f, 2.0f, 0.0f});
   w.close();
   w.open("CGRP").name("Global");
-  for (const char *name : {"ColorSaturation", "GlowIntensity", "GlowRadius", "AmbientColor.R", "AmbientColor.G",
-                           "AmbientColor.B"}) {
+  for (const char *name : {"ColorSaturation", "GlowIntensity", "GlowRadius", "AmbientColor.R",
+                           "AmbientColor.G", "AmbientColor.B"}) {
     g.channel(name, g.next(0.5f, 0.5f));
   }
   w.close();
@@ -134,7 +157,8 @@ std::string benchScene(ChannelLayout layout) {
     const std::string name = "light" + std::to_string(i);
     g.worldGroup(name);
     w.open("CGRP").name(name);
-    for (const char *channel : {"Color.R", "Color.G", "Color.B", "Intensity", "Range", "ConeAngle", "EdgeAngle"}) {
+    for (const char *channel :
+         {"Color.R", "Color.G", "Color.B", "Intensity", "Range", "ConeAngle", "EdgeAngle"}) {
       g.channel(channel, g.next(0.5f, 0.6f));
     }
     w.close();
@@ -143,7 +167,8 @@ std::string benchScene(ChannelLayout layout) {
     const std::string name = "cam" + std::to_string(i);
     g.worldGroup(name);
     w.open("CGRP").name(name);
-    for (const char *channel : {"ZoomFactor", "FocalDistance", "FStop"}) g.channel(channel, g.next(3.0f, 1.0f));
+    for (const char *channel : {"ZoomFactor", "FocalDistance", "FStop"})
+      g.channel(channel, g.next(3.0f, 1.0f));
     w.close();
   }
   for (int i = 0; i < kEmitters; ++i) g.worldGroup("fx" + std::to_string(i));

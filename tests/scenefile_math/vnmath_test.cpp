@@ -131,13 +131,27 @@ TEST(QuatEuler, KnownRoundTrips) {
 TEST(QuatEuler, NearRightAnglesGiveTheRotation) {
   const float angles[][3] = {
       // Middle angle of Z-Y-X near +-90.
-      {0, 90, 0}, {0, -90, 0}, {30, 90, -45}, {-120, -90, 10}, {0, 270, 0},
-      {0, 89.9999f, 0}, {0, 90.0001f, 0}, {45, 89.99f, 45}, {0, 89.9998474f, 0},
+      {0, 90, 0},
+      {0, -90, 0},
+      {30, 90, -45},
+      {-120, -90, 10},
+      {0, 270, 0},
+      {0, 89.9999f, 0},
+      {0, 90.0001f, 0},
+      {45, 89.99f, 45},
+      {0, 89.9998474f, 0},
       // Middle angle of Y-X-Z near +-90.
-      {90, 0, 0}, {-90, 0, 0}, {90, 30, 0}, {-90, -70, 0}, {89.9999f, 0, 0},
-      {90.0001f, 0, 0}, {90, 0, 0.001f}, {89.9998474f, 0, 0},
+      {90, 0, 0},
+      {-90, 0, 0},
+      {90, 30, 0},
+      {-90, -70, 0},
+      {89.9999f, 0, 0},
+      {90.0001f, 0, 0},
+      {90, 0, 0.001f},
+      {89.9998474f, 0, 0},
       // Far from it.
-      {10, 20, 30}, {200, 0, 0},
+      {10, 20, 30},
+      {200, 0, 0},
   };
   for (const float *a : angles) {
     SCOPED_TRACE(testing::Message() << a[0] << ", " << a[1] << ", " << a[2]);
@@ -321,9 +335,8 @@ TEST(Stricmp, ComparesFoldedToUpperCase) {
     const char *a, *b;
     int sign;
   } cases[] = {
-      {"Default", "DEFAULT", 0}, {"", "", 0},       {"abc", "abd", -1},
-      {"abc", "ab", 1},          {"ab", "abc", -1}, {"_", "a", 1},
-      {"\xe9", "\xc9", 1},       {"\xe9", "e", 1},
+      {"Default", "DEFAULT", 0}, {"", "", 0},   {"abc", "abd", -1},  {"abc", "ab", 1},
+      {"ab", "abc", -1},         {"_", "a", 1}, {"\xe9", "\xc9", 1}, {"\xe9", "e", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);

@@ -1,9 +1,10 @@
+#include "chan_eval.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "chan_eval.h"
 #include "channel_index.h"
 #include "chunk_values.h"
 #include "loaded_scene.h"
@@ -32,9 +33,8 @@ TEST(ChanEval, FramePositions) {
     float u;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},         {1000, 25, 25, 0},  {1020, 25, 26, 0.5f}, {20000, 319, 319, 0},
-      {-500, 0, 0, 0},      {12760, 319, 319, 0}, {12750, 318, 319, 0.75f},
-      {NAN, 0, 0, 0},
+      {0, 0, 0, 0},    {1000, 25, 25, 0},    {1020, 25, 26, 0.5f},     {20000, 319, 319, 0},
+      {-500, 0, 0, 0}, {12760, 319, 319, 0}, {12750, 318, 319, 0.75f}, {NAN, 0, 0, 0},
   };
   for (const Case &c : cases) {
     int32_t a = -1, b = -1;
@@ -65,7 +65,8 @@ TEST(ChanEval, ScalarsAndTriples) {
   LoadedModel m(scene.bytes());
   ASSERT_NE(m.get(), nullptr);
 
-  for (float t : {0.0f, 50.0f, 199.0f, 10000.0f}) EXPECT_EQ(vnChanEval(m.get(), held, t), 1.5f) << t;
+  for (float t : {0.0f, 50.0f, 199.0f, 10000.0f})
+    EXPECT_EQ(vnChanEval(m.get(), held, t), 1.5f) << t;
   EXPECT_EQ(vnChanEval(m.get(), listed, 80), 1.5f);
   EXPECT_EQ(vnChanEval(m.get(), listed, 120), 7.0f);
   EXPECT_EQ(vnChanEval(m.get(), listed, 140), 7.5f);
@@ -103,7 +104,8 @@ TEST(ChanEval, RotationsThroughQuaternions) {
     LoadedModel m(scene.bytes());
     ASSERT_NE(m.get(), nullptr);
     const std::string what = std::to_string(c.a[0]) + "," + std::to_string(c.a[1]);
-    expectVec(vnChanEvalHpb(m.get(), channels, c.time), c.hpb[0], c.hpb[1], c.hpb[2], 2e-3f, what + " hpb");
+    expectVec(vnChanEvalHpb(m.get(), channels, c.time), c.hpb[0], c.hpb[1], c.hpb[2], 2e-3f,
+              what + " hpb");
     if (!std::isnan(c.yxz[0])) {
       expectVec(vnChanEvalHpbYxz(m.get(), channels, c.time), c.yxz[0], c.yxz[1], c.yxz[2], 2e-3f,
                 what + " yxz");
@@ -119,7 +121,8 @@ TEST(ChanEval, RotationsThroughQuaternions) {
   const vnVec3 yxz = vnHpbSlerpYxz({10, 20, 30}, {10, 20, 30}, 0.0f);
   EXPECT_NEAR(yxz.x, 22.246f, 2e-3f);
   for (double pitch : {89.99, 90.0, -90.0}) {
-    const vnVec3 near = vnHpbSlerp({0, static_cast<float>(pitch), 0}, {0, static_cast<float>(pitch), 0}, 0);
+    const vnVec3 near =
+        vnHpbSlerp({0, static_cast<float>(pitch), 0}, {0, static_cast<float>(pitch), 0}, 0);
     EXPECT_FALSE(std::isnan(near.x) || std::isnan(near.y) || std::isnan(near.z)) << pitch;
     EXPECT_NEAR(near.y, pitch, 0.05) << pitch;  // asin is ill-conditioned there
   }
@@ -160,8 +163,10 @@ TEST(ChanEval, RunIndexGivesWhatTheRunListGives) {
   w.propFloat("framesPerSecond", 10).close().close();
   std::vector<std::vector<vorn_test::Run>> shapes = {
       {Run::hold(40, 2)},
-      {Run::list({1, 2, 3}), Run::hold(0, 9), Run::hold(5, 4), Run::list({}), Run::list({5, 6}), Run::hold(3, 7)},
-      {Run::hold(10, 1), Run::list({2, 3, 4, 5, 6}), Run::hold(10, 7), Run::list({8, 9, 10, 11, 12})},
+      {Run::list({1, 2, 3}), Run::hold(0, 9), Run::hold(5, 4), Run::list({}), Run::list({5, 6}),
+       Run::hold(3, 7)},
+      {Run::hold(10, 1), Run::list({2, 3, 4, 5, 6}), Run::hold(10, 7),
+       Run::list({8, 9, 10, 11, 12})},
       {Run::hold(1, 1)},
   };
   for (int i = 0; i < 20; ++i) {
@@ -189,12 +194,14 @@ TEST(ChanEval, RunIndexGivesWhatTheRunListGives) {
   for (int32_t offset : offsets) {
     for (int32_t sample = -2; sample < 45; ++sample) {
       float indexedA = -1, indexedB = -1;
-      const bool indexed = vnChannelIndexSample(m->channelIndex, vnStreamData(m->stream), offset, sample,
-                                                sample + 1, &indexedA, &indexedB);
+      const bool indexed = vnChannelIndexSample(m->channelIndex, vnStreamData(m->stream), offset,
+                                                sample, sample + 1, &indexedA, &indexedB);
       ASSERT_EQ(indexed, offset != odd);
       if (!indexed) continue;
-      EXPECT_EQ(indexedA, dumpvorn_ext_vals_get_value(m->stream, offset, sample)) << offset << " " << sample;
-      EXPECT_EQ(indexedB, dumpvorn_ext_vals_get_value(m->stream, offset, sample + 1)) << offset << " " << sample;
+      EXPECT_EQ(indexedA, dumpvorn_ext_vals_get_value(m->stream, offset, sample))
+          << offset << " " << sample;
+      EXPECT_EQ(indexedB, dumpvorn_ext_vals_get_value(m->stream, offset, sample + 1))
+          << offset << " " << sample;
     }
     std::vector<float> indexed;
     for (float t = -50; t < 4200; t += 25) indexed.push_back(vnChanEval(m.get(), offset, t));

@@ -28,7 +28,11 @@ std::string lightScene() {
   VornWriter w;
   header(w, 0, 25);
   for (const char *name : {"Stored", "Animated"}) {
-    w.open("LIGH").name(name).open("PRPS").propVec3("ambient", 1.5f, -0.5f, 0.25f).propInt("type", 2);
+    w.open("LIGH")
+        .name(name)
+        .open("PRPS")
+        .propVec3("ambient", 1.5f, -0.5f, 0.25f)
+        .propInt("type", 2);
     w.propInt("shadowType", 1).propFloat2("coneAngles", 0.5235988f, 0.0872665f).propInt("flags", 6);
     w.propFloat("range", -3).propInt("falloff", 1).propVec3("rawColor", 1.5f, -0.2f, 0.5f);
     w.propFloat("intensity", 1.5f).propVec3("shadowColor", 0, 0.5f, 1).close().close();
@@ -40,7 +44,8 @@ std::string lightScene() {
   w.open("CGRP").name("Animated").chan("Color.R", 2, {Run::hold(2, 1.5f)});
   w.chan("Color.G", 2, {Run::hold(2, -0.2f)}).chan("Color.B", 2, {Run::hold(2, 0.5f)});
   w.chan("Intensity", 2, {Run::hold(2, 1.5f)}).chan("Range", 2, {Run::list({-3, 5})});
-  w.chan("ConeAngle", 2, {Run::hold(2, 1.0471976f)}).chan("EdgeAngle", 2, {Run::hold(2, 0.1745329f)});
+  w.chan("ConeAngle", 2, {Run::hold(2, 1.0471976f)})
+      .chan("EdgeAngle", 2, {Run::hold(2, 0.1745329f)});
   w.close();
   return w.bytes();
 }
@@ -88,7 +93,8 @@ TEST(LightAccess, AmbientWithoutChannelsOrLights) {
   w.open("LIGH").name("b").open("PRPS").propVec3("ambient", 0, 0, 0).close().close();
   OpenedScene scene(w.bytes());
   ASSERT_NE(scene.get(), nullptr);
-  expectVec(scene.get()->LightFuncs->ambientColor(scene.get(), 0), 1.5f, 0.5f, -1, "light 0, not clamped");
+  expectVec(scene.get()->LightFuncs->ambientColor(scene.get(), 0), 1.5f, 0.5f, -1,
+            "light 0, not clamped");
 
   VornWriter none;
   header(none, 0, 25);
@@ -104,7 +110,10 @@ std::string emitterScene(float fps, int32_t fixed) {
   w.propInt("ParticleLimit", 500).propVec3("Velocity", 0, 2, 0).propFloat("VelocityP", 1.5f);
   w.propVec3("Gravity", 0, -9.8f, 0).propFloat("BirthRate", 40).propFloat2("LifeTime", 60, 0);
   w.propFloat("Explosion", 2.5f).propInt("StartFrame", 200).propInt("Fixed", fixed);
-  w.propFloat("HyperVoxelParticleSize", 0.125f).propString("HyperVoxelImage", "spark.png").close().close();
+  w.propFloat("HyperVoxelParticleSize", 0.125f)
+      .propString("HyperVoxelImage", "spark.png")
+      .close()
+      .close();
   w.open("CGRP").name("Vorn.World:Sparks").chan("Scale.Y", 2, {Run::hold(2, 4)}).close();
   return w.bytes();
 }
@@ -126,11 +135,13 @@ TEST(EmitterAccess, FieldsBirthRateAndLifeTime) {
   EXPECT_EQ(e.lifeTime(s, 0), 2400.0f);
   EXPECT_EQ(e.transform(s, 0, PARAM_SCALE, 0).y, 4.0f);
 
-  const std::pair<float, float> births[] = {{0, 0}, {7959, 0}, {7960, 40}, {100000, 40}, {-1000, 0}};
+  const std::pair<float, float> births[] = {
+      {0, 0}, {7959, 0}, {7960, 40}, {100000, 40}, {-1000, 0}};
   for (const auto &[time, rate] : births) EXPECT_EQ(e.birthRate(s, 0, time), rate) << time;
 
   OpenedScene free(emitterScene(25, 0));
-  for (float time : {0.0f, 7959.0f}) EXPECT_EQ(free.get()->EmitterFuncs->birthRate(free.get(), 0, time), 40.0f);
+  for (float time : {0.0f, 7959.0f})
+    EXPECT_EQ(free.get()->EmitterFuncs->birthRate(free.get(), 0, time), 40.0f);
 }
 
 TEST(EmitterAccess, LifeTimeAtWholeFrameRates) {

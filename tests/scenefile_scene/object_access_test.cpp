@@ -67,7 +67,10 @@ TEST(ObjectAccess, PlainFieldsAndTransforms) {
   const std::pair<int, int> sizes[] = {{4, 0}, {4, 1}, {0, 3}};
   for (const auto &[points, polygons] : sizes) {
     w.open("OBJE").name("o" + std::to_string(points) + std::to_string(polygons)).fnam("o.lwo");
-    w.open("PRPS").propInt("numPoints", points).propInt("numPolygons", polygons).propInt("shadowOpts", 2);
+    w.open("PRPS")
+        .propInt("numPoints", points)
+        .propInt("numPolygons", polygons)
+        .propInt("shadowOpts", 2);
     w.propInt("flags", 9).close().close();
   }
   w.open("CGRP").name("Vorn.World:o41").chan("Position.Z", 2, {Run::list({1, 2})});
@@ -111,7 +114,8 @@ std::string surfaceScene(int params) {
   w.open("SURF").name("Bare").close();
   w.close();
   w.open("CGRP").name("Surfaces").open("CGRP").name("ball.lwo").open("CGRP").name("Skin");
-  w.chan("Luminosity", 2, {Run::list({0.2f, 0.4f})}).chan("Transparency", 2, {Run::list({0.75f, 1})});
+  w.chan("Luminosity", 2, {Run::list({0.2f, 0.4f})})
+      .chan("Transparency", 2, {Run::list({0.75f, 1})});
   w.open("CGRP").name("Nodes").open("CGRP").name("Shader:glass.hlsl (1)").close();
   w.open("CGRP").name("ShaderPixelFunction:ps_glass (2)").close();
   for (int i = 0; i < params; ++i) {
@@ -179,7 +183,8 @@ TEST(ObjectAccess, ShaderParametersAndSurfacesStayInTheirRoom) {
   OpenedScene scene(surfaceScene(12));
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_NE(scene.get(), nullptr);
-  EXPECT_NE(err.find("\"Skin\" has 12 shader parameters; only the first 10 are served"), std::string::npos)
+  EXPECT_NE(err.find("\"Skin\" has 12 shader parameters; only the first 10 are served"),
+            std::string::npos)
       << err;
   SceneSource *s = scene.get();
   // The array has exactly the room of two surfaces; the sanitizer build

@@ -37,13 +37,15 @@ TEST(SceneAccess, FrameRangeRateAndRenderOptions) {
 // A scene at 25 frames per second with the given number of cameras, whose
 // active camera comes from a "CameraSelector" channel (or only from the
 // scene's own channel when selector is empty).
-std::string cameraScene(int cameras, const std::vector<float> &selector, const std::vector<float> &render) {
+std::string cameraScene(int cameras, const std::vector<float> &selector,
+                        const std::vector<float> &render) {
   VornWriter w;
   header(w, 0, static_cast<int32_t>(std::max(selector.size(), render.size())) - 1, 25);
   if (!render.empty()) w.chan("renderCamera", 2, {Run::list(render)});
   w.close();
   for (int i = 0; i < cameras; ++i) w.open("CAME").name("cam" + std::to_string(i)).close();
-  if (!selector.empty()) w.open("CGRP").name("MC").chan("CameraSelector", 2, {Run::list(selector)}).close();
+  if (!selector.empty())
+    w.open("CGRP").name("MC").chan("CameraSelector", 2, {Run::list(selector)}).close();
   return w.bytes();
 }
 
@@ -83,7 +85,10 @@ TEST(SceneAccess, BackdropAndProcessing) {
   VornWriter w;
   header(w, 0, 1, 25);
   w.close();
-  w.open("BKDR").open("PRPS").propVec3("zenith", 0.1f, 0.2f, 0.3f).propVec3("sky", 0.4f, 0.5f, 0.6f);
+  w.open("BKDR")
+      .open("PRPS")
+      .propVec3("zenith", 0.1f, 0.2f, 0.3f)
+      .propVec3("sky", 0.4f, 0.5f, 0.6f);
   w.propVec3("ground", 0.7f, 0.8f, 0.9f).propVec3("nadir", 1, 0, 1).close().close();
   w.open("PROC").open("PRPS").propInt("LimitDynamicRange", 1).propInt("DitherIntensity", 2);
   w.propInt("AnimatedDither", 3).propFloat("ColorSaturation", 0.5f).propInt("GlowEffect", 1);
@@ -120,11 +125,14 @@ TEST(SceneAccess, CameraFieldOfViewDepthOfFieldAndTransform) {
   w.close();
   for (const char *name : {"Fixed", "Zoom"}) {
     w.open("CAME").name(name).open("PRPS").propFloat2("fovAngles", 0.78958f, 0.60577f);
-    w.propInt("flags", name[0] == 'F' ? 1409 : 1408).propFloat("focalDistance", 10).propFloat("fStop", 4);
+    w.propInt("flags", name[0] == 'F' ? 1409 : 1408)
+        .propFloat("focalDistance", 10)
+        .propFloat("fStop", 4);
     w.close().close();
   }
   w.open("CGRP").name("Vorn.World:Zoom").chan("Position.Y", 2, {Run::list({1, 3})});
-  w.chan("Rotation.H", 2, {Run::hold(2, static_cast<float>(M_PI / 2))}).chan("Scale.X", 2, {Run::hold(2, 5)});
+  w.chan("Rotation.H", 2, {Run::hold(2, static_cast<float>(M_PI / 2))})
+      .chan("Scale.X", 2, {Run::hold(2, 5)});
   w.close();
   w.open("CGRP").name("Zoom").chan("ZoomFactor", 2, {Run::list({3.2f, 0})});
   w.chan("FStop", 2, {Run::hold(2, 2.8f)}).close();

@@ -7,8 +7,8 @@
 namespace {
 
 using vorn_test::LoadedModel;
-using vorn_test::str;
 using vorn_test::Run;
+using vorn_test::str;
 using vorn_test::VornWriter;
 
 // A channel of one held value; its VALS offset lands in *vals.
@@ -18,15 +18,17 @@ VornWriter &chan(VornWriter &w, const std::string &name, int32_t *vals = nullptr
 
 // A world group with all nine transform channels.
 void worldGroup(VornWriter &w, const std::string &item, int32_t vals[9]) {
-  static const char *const names[9] = {"Position.X", "Position.Y", "Position.Z", "Rotation.H", "Rotation.P",
-                                       "Rotation.B", "Scale.X",    "Scale.Y",    "Scale.Z"};
+  static const char *const names[9] = {"Position.X", "Position.Y", "Position.Z",
+                                       "Rotation.H", "Rotation.P", "Rotation.B",
+                                       "Scale.X",    "Scale.Y",    "Scale.Z"};
   w.open("CGRP").name("Vorn.World:" + item);
   for (int i = 0; i < 9; ++i) chan(w, names[i], &vals[i]);
   w.close();
 }
 
 void expectTransform(const uint32_t channels[9], const int32_t vals[9], const std::string &what) {
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(channels[i], static_cast<uint32_t>(vals[i])) << what << " " << i;
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(channels[i], static_cast<uint32_t>(vals[i])) << what << " " << i;
 }
 
 TEST(SceneBind, ObjectsFindTheirWorldGroupAndSourceMesh) {
@@ -79,7 +81,8 @@ TEST(SceneBind, GlobalAndCameraSelectorGroups) {
   EXPECT_EQ(m->processing->GlowRadiusChannel, static_cast<uint32_t>(radius));
   for (int light = 0; light < 3; ++light) {
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(m->lights[light].AmbientColorChannels[i], static_cast<uint32_t>(ambient[i])) << light;
+      EXPECT_EQ(m->lights[light].AmbientColorChannels[i], static_cast<uint32_t>(ambient[i]))
+          << light;
     }
   }
 
@@ -91,7 +94,8 @@ TEST(SceneBind, GlobalAndCameraSelectorGroups) {
 }
 
 TEST(SceneBind, LightsAndCamerasNeedTheirWorldGroupForTheirOwnGroup) {
-  int32_t world[9], unused[9], range, color[3], intensityVals, cone, edge, camWorld[9], zoom, focal, fstop;
+  int32_t world[9], unused[9], range, color[3], intensityVals, cone, edge, camWorld[9], zoom, focal,
+      fstop;
   VornWriter w;
   for (const char *name : {"Full", "WorldOnly", "OwnOnly"}) w.open("LIGH").name(name).close();
   w.open("CAME").name("Cam").close().open("CAME").name("Lonely").close();
@@ -146,7 +150,7 @@ TEST(SceneBind, LightsAndCamerasNeedTheirWorldGroupForTheirOwnGroup) {
 
 TEST(SceneBind, EmittersAndOverlongItemNames) {
   int32_t sparks[9], longest[9], tooLong[9];
-  const std::string fits(244, 'x');     // "Vorn.World:" and 244 characters fill 255
+  const std::string fits(244, 'x');  // "Vorn.World:" and 244 characters fill 255
   const std::string overlong(245, 'y');
   VornWriter w;
   w.open("FXEM").name("Sparks").close().open("FXEM").name(fits).close();
@@ -173,7 +177,15 @@ TEST(SceneBind, SurfaceChannelsAndShaderNodes) {
   const std::string longest(63, 's'), tooLong(64, 't');
   VornWriter w;
   w.open("SOBJ").name("ball.lwo").fnam("ball.lwo");
-  w.open("SURF").name("Skin").close().open("SURF").name("Plain").close().open("SURF").close().close();
+  w.open("SURF")
+      .name("Skin")
+      .close()
+      .open("SURF")
+      .name("Plain")
+      .close()
+      .open("SURF")
+      .close()
+      .close();
   w.open("CGRP").name("Surfaces").open("CGRP").name("ball.lwo");
   w.open("CGRP").name("Skin");
   chan(w, "Color.R", &color[0]);
@@ -205,7 +217,8 @@ TEST(SceneBind, SurfaceChannelsAndShaderNodes) {
   EXPECT_STREQ(skin.group->name, "Skin");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(skin.slots[0].channels[i], static_cast<uint32_t>(color[i]));
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(skin.slots[scalarSlots[i]].value.u[1], static_cast<uint32_t>(scalars[i])) << scalarNames[i];
+    EXPECT_EQ(skin.slots[scalarSlots[i]].value.u[1], static_cast<uint32_t>(scalars[i]))
+        << scalarNames[i];
   }
   EXPECT_STREQ(skin.nodesGroup->name, "Nodes");
   EXPECT_EQ(skin.hasShader, 1);

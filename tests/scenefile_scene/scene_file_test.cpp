@@ -20,9 +20,10 @@ std::string smallScene() {
 
 TEST(SceneFile, KindFollowsTheName) {
   const std::pair<const char *, int32_t> cases[] = {
-      {"a.vorn", 1},           {"scene.vorn.bak", 1}, {"dir/x.lws.ini", 0}, {"x.lws.ini", 0},
-      {"both.lws.ini.vorn", 0}, {"both.vorn.lws.ini", 0}, {"A.VORN", -1},   {"x.LWS.INI", -1},
-      {"scene.lws", -1},        {"", -1},
+      {"a.vorn", 1},    {"scene.vorn.bak", 1},    {"dir/x.lws.ini", 0},
+      {"x.lws.ini", 0}, {"both.lws.ini.vorn", 0}, {"both.vorn.lws.ini", 0},
+      {"A.VORN", -1},   {"x.LWS.INI", -1},        {"scene.lws", -1},
+      {"", -1},
   };
   for (const auto &[name, kind] : cases) EXPECT_EQ(vnSceneFileType(name), kind) << name;
 }
@@ -30,8 +31,8 @@ TEST(SceneFile, KindFollowsTheName) {
 TEST(SceneFile, OpensOnlyBinaryScenesByName) {
   const std::string bytes = smallScene();
   const std::pair<const char *, bool> cases[] = {
-      {"a.vorn", true}, {"scene.vorn.bak", true}, {"A.VORN", false}, {"x.lws.ini", false},
-      {"x.lws.ini.vorn", false},
+      {"a.vorn", true},     {"scene.vorn.bak", true},  {"A.VORN", false},
+      {"x.lws.ini", false}, {"x.lws.ini.vorn", false},
   };
   for (const auto &[name, opens] : cases) {
     OpenedScene scene(bytes, name);

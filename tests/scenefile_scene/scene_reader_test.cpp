@@ -8,8 +8,8 @@
 namespace {
 
 using vorn_test::LoadedModel;
-using vorn_test::str;
 using vorn_test::Run;
+using vorn_test::str;
 using vorn_test::TempDir;
 using vorn_test::VornWriter;
 
@@ -21,7 +21,9 @@ std::string everyRecordScene(int32_t *renderCameraVals, int32_t *positionVals) {
   w.propInt("renderOpts", 3).propInt("numPoints", 99).close();
   w.chan("renderCamera", 2, {Run::hold(5, 0)}, renderCameraVals).close();
   w.open("BKDR").open("PRPS").propInt("type", 2).propVec3("zenith", 0.1f, 0.2f, 0.3f);
-  w.propVec3("sky", 0.4f, 0.5f, 0.6f).propVec3("ground", 0.7f, 0.8f, 0.9f).propVec3("nadir", 1, 2, 3);
+  w.propVec3("sky", 0.4f, 0.5f, 0.6f)
+      .propVec3("ground", 0.7f, 0.8f, 0.9f)
+      .propVec3("nadir", 1, 2, 3);
   w.propFloat2("squeeze", 2, 2.5f).close().close();
   w.open("PROC").open("PRPS").propInt("LimitDynamicRange", 1).propInt("DitherIntensity", 2);
   w.propInt("AnimatedDither", 3).propFloat("ColorSaturation", 0.5f).propInt("GlowEffect", 1);
@@ -39,9 +41,15 @@ std::string everyRecordScene(int32_t *renderCameraVals, int32_t *positionVals) {
   w.propInt("shadowType", 1).propFloat2("coneAngles", 0.5235988f, 0.0872665f).propInt("flags", 4);
   w.propFloat("range", 12).propInt("falloff", 1).propVec3("rawColor", 1.5f, -0.2f, 0.5f);
   w.propFloat("intensity", 0.8f).propVec3("shadowColor", 0, 0, 0.25f).close().close();
-  w.open("CAME").name("Camera").open("PRPS").propFloat("zoomFactor", 3.2f).propFloat("focalLength", 35);
+  w.open("CAME")
+      .name("Camera")
+      .open("PRPS")
+      .propFloat("zoomFactor", 3.2f)
+      .propFloat("focalLength", 35);
   w.propFloat("focalDistance", 10).propFloat("fStop", 4).propFloat("blurLength", 0.5f);
-  w.propFloat2("fovAngles", 0.78958f, 0.60577f).propInt("flags", 1408).propInt2("resolution", 640, 480);
+  w.propFloat2("fovAngles", 0.78958f, 0.60577f)
+      .propInt("flags", 1408)
+      .propInt2("resolution", 640, 480);
   w.propFloat("pixelAspect", 1).propFloat("separation", 0.06f).close().close();
   w.open("SOBJ").name("ball.lwo").fnam("ball.lwo").open("SURF").name("Skin").open("PRPS");
   w.propVec3("BaseColor", 0.75f, 0.5f, 0.25f).propString("BaseColor_tex_image", "skin.png");
@@ -187,8 +195,8 @@ TEST(SceneReader, HeaderOnlySceneHasEmptyLists) {
   w.open("SCEN").name("a.lws").close().open("BKDR").close().open("PROC").close();
   LoadedModel m(w.bytes());
   ASSERT_NE(m.get(), nullptr);
-  EXPECT_EQ(m->objectCount + m->lightCount + m->cameraCount + m->sceneObjectCount + m->emitterCount +
-                m->groupCount,
+  EXPECT_EQ(m->objectCount + m->lightCount + m->cameraCount + m->sceneObjectCount +
+                m->emitterCount + m->groupCount,
             0);
 }
 
@@ -239,7 +247,8 @@ TEST(SceneReader, SurfaceSlotKindsFollowTheTestOrder) {
   const SurfaceRec *surfaces = m->sceneObjects[0].surfaces;
 
   // Only BaseColor tested: Luminosity and every later slot keep kind 0.
-  for (int slot = 1; slot < SURFACE_CHANNEL_COUNT; ++slot) EXPECT_EQ(surfaces[0].slots[slot].kind, 0) << slot;
+  for (int slot = 1; slot < SURFACE_CHANNEL_COUNT; ++slot)
+    EXPECT_EQ(surfaces[0].slots[slot].kind, 0) << slot;
 
   // An unmatched name gives all seventeen slots their kinds.
   const std::pair<int, int> kinds[] = {{0, 0},  {1, 1},  {2, 1},  {3, 1},  {4, 1},  {5, 1},
@@ -262,7 +271,9 @@ TEST(SceneReader, SurfaceSlotKindsFollowTheTestOrder) {
 TEST(SceneReader, SceneChannelIsTheRenderCameraAndTheLastOneWins) {
   int32_t second = 0;
   VornWriter w;
-  w.open("SCEN").chan("anything", 3, {Run::hold(2, 0)}).chan("other", 4, {Run::hold(2, 1)}, &second);
+  w.open("SCEN")
+      .chan("anything", 3, {Run::hold(2, 0)})
+      .chan("other", 4, {Run::hold(2, 1)}, &second);
   w.close();
   LoadedModel m(w.bytes());
   ASSERT_NE(m.get(), nullptr);
@@ -275,7 +286,9 @@ TEST(SceneReader, SceneChannelIsTheRenderCameraAndTheLastOneWins) {
 std::string nestedGroups(int levels) {
   VornWriter w;
   for (int level = 1; level <= levels; ++level) {
-    w.open("CGRP").name("L" + std::to_string(level)).chan("C" + std::to_string(level), 2, {Run::hold(1, 0)});
+    w.open("CGRP")
+        .name("L" + std::to_string(level))
+        .chan("C" + std::to_string(level), 2, {Run::hold(1, 0)});
   }
   for (int level = 1; level <= levels; ++level) w.close();
   // A group after the deep one is read as usual.

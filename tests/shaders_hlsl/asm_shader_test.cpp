@@ -9,7 +9,8 @@ namespace {
 
 class AsmShaderTest : public vorn_test::ShaderDeviceTest {
  protected:
-  s32 addAssembly(const char* vertex, const char* pixel, video::IShaderConstantSetCallBack* callback) {
+  s32 addAssembly(const char* vertex, const char* pixel,
+                  video::IShaderConstantSetCallBack* callback) {
     return gpu->addShaderMaterial(vertex, pixel, callback, video::EMT_SOLID);
   }
 };
@@ -32,19 +33,21 @@ mov oC0, r0
 TEST_F(AsmShaderTest, RegisterConstantsTransformAndColourAQuad) {
   // c0..c3 scale the quad to half size; c2 of the pixel shader tints the
   // texture.
-  const s32 type = addAssembly(kTransformVS, kTexturePS, setter([](video::IMaterialRendererServices* s) {
-                                 const f32 rows[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-                                 s->setVertexShaderConstant(rows, 0, 4);
-                                 const f32 tint[4] = {0.5f, 1, 1, 1};
-                                 s->setPixelShaderConstant(tint, 2, 1);
-                               }));
+  const s32 type =
+      addAssembly(kTransformVS, kTexturePS, setter([](video::IMaterialRendererServices* s) {
+                    const f32 rows[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+                    s->setVertexShaderConstant(rows, 0, 4);
+                    const f32 tint[4] = {0.5f, 1, 1, 1};
+                    s->setPixelShaderConstant(tint, 2, 1);
+                  }));
   ASSERT_GE(type, 0) << log.all();
   video::SMaterial m = material(type);
   m.setTexture(0, solidTexture("orange", video::SColor(255, 255, 128, 0)));
   const vorn_test::FramePixels frame = drawAndRead(m);
   for (u32 y = 0; y < kHeight; ++y)
     for (u32 x = 0; x < kWidth; ++x) {
-      const bool inside = x >= kWidth / 4 && x < 3 * kWidth / 4 && y >= kHeight / 4 && y < 3 * kHeight / 4;
+      const bool inside =
+          x >= kWidth / 4 && x < 3 * kWidth / 4 && y >= kHeight / 4 && y < 3 * kHeight / 4;
       const video::SColor c = frame.at(x, y);
       if (inside) {
         EXPECT_NEAR(c.getRed(), byteOf(0.5), 1) << x << "," << y;

@@ -24,20 +24,22 @@ struct FailureCase {
 TEST_F(CompileFailureTest, HLSLThatDoesNotCompileIsRefusedWithTheCompilersMessage) {
   const FailureCase cases[] = {
       // the whole text is compiled for each stage, the vertex stage first
-      {"syntax error", std::string(kGoodVS) + "float4 PS() : COLOR0 { return float4(1, 1, 1, 1) }\n", "VS", "PS",
+      {"syntax error",
+       std::string(kGoodVS) + "float4 PS() : COLOR0 { return float4(1, 1, 1, 1) }\n", "VS", "PS",
        "HLSL vertex shader failed to compile: ERROR: 0:3: ';' : Expected"},
-      {"unknown variable", std::string(kGoodVS) + "float4 PS() : COLOR0 { return Missing; }\n", "VS", "PS",
-       "ERROR: 0:3: 'Missing' : unknown variable"},
-      {"vertex entry point missing", std::string(kGoodVS) + "float4 PS() : COLOR0 { return 1; }\n", "Absent", "PS",
-       "HLSL vertex shader failed to compile"},
+      {"unknown variable", std::string(kGoodVS) + "float4 PS() : COLOR0 { return Missing; }\n",
+       "VS", "PS", "ERROR: 0:3: 'Missing' : unknown variable"},
+      {"vertex entry point missing", std::string(kGoodVS) + "float4 PS() : COLOR0 { return 1; }\n",
+       "Absent", "PS", "HLSL vertex shader failed to compile"},
       {"vertex input the engine has no data for",
        "float4 VS(float4 p : POSITION, float4 w : BLENDWEIGHT) : POSITION { return p * w; }\n"
        "float4 PS() : COLOR0 { return 1; }\n",
        "VS", "PS", "unsupported vertex shader input semantic BLENDWEIGHT0"},
       // the vertex stage translates; the material is refused all the same
-      {"pixel output beyond COLOR3", std::string(kGoodVS) + "float4 PS() : COLOR4 { return 1; }\n", "VS", "PS",
-       "unsupported pixel shader output semantic COLOR4"},
-      {"volume texture", std::string(kGoodVS) + "sampler3D v; float4 PS() : COLOR0 { return tex3D(v, 0.5); }\n", "VS",
+      {"pixel output beyond COLOR3", std::string(kGoodVS) + "float4 PS() : COLOR4 { return 1; }\n",
+       "VS", "PS", "unsupported pixel shader output semantic COLOR4"},
+      {"volume texture",
+       std::string(kGoodVS) + "sampler3D v; float4 PS() : COLOR0 { return tex3D(v, 0.5); }\n", "VS",
        "PS", "unsupported sampler type"},
   };
   for (const FailureCase& c : cases) {
@@ -60,10 +62,11 @@ TEST_F(CompileFailureTest, AssemblyThatDoesNotAssembleIsRefusedWithTheAssemblers
     const char* message;
   };
   const Case cases[] = {
-      {"unknown instruction", goodVS, "ps_2_0\nfrobnicate r0, c0\nmov oC0, r0\n", "Pixel shader failed to assemble"},
+      {"unknown instruction", goodVS, "ps_2_0\nfrobnicate r0, c0\nmov oC0, r0\n",
+       "Pixel shader failed to assemble"},
       {"pixel shader given as vertex shader", goodPS, goodPS, "not a vertex shader"},
-      {"vertex input the engine has no data for", "vs_2_0\ndcl_blendweight v0\nmov oPos, v0\n", goodPS,
-       "unsupported vertex input"},
+      {"vertex input the engine has no data for", "vs_2_0\ndcl_blendweight v0\nmov oPos, v0\n",
+       goodPS, "unsupported vertex input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,8 +17,9 @@ class ConventionsTest : public vorn_test::ShaderDeviceTest {};
 
 TEST_F(ConventionsTest, FullScreenQuadCoversEveryPixelOnce) {
   // Additive blending: a pixel drawn twice would hold twice the value.
-  const s32 add = addHLSL(withPixelShader("float4 PS() : COLOR0 { return float4(0.25, 0.25, 0.25, 0.25); }"),
-                          nullptr, video::EMT_ONETEXTURE_BLEND);
+  const s32 add =
+      addHLSL(withPixelShader("float4 PS() : COLOR0 { return float4(0.25, 0.25, 0.25, 0.25); }"),
+              nullptr, video::EMT_ONETEXTURE_BLEND);
   const s32 copy = addHLSL(readBackShader("return t;"));
   ASSERT_GE(add, 0) << log.all();
   ASSERT_GE(copy, 0) << log.all();
@@ -58,7 +59,8 @@ TEST_F(ConventionsTest, TextureUvZeroIsTopLeftTexelAndCentresAreHalfATexelIn) {
   // Pass 1 writes the Direct3D pixel position as uv at the pixel's centre;
   // pass 2 samples it at uv + half a texel with point filtering, so each
   // pixel must read its own texel back.
-  const s32 writeUv = addHLSL(withPixelShader("float4 PS(float2 uv : TEXCOORD0) : COLOR0 { return float4(uv, 0, 1); }"));
+  const s32 writeUv = addHLSL(
+      withPixelShader("float4 PS(float2 uv : TEXCOORD0) : COLOR0 { return float4(uv, 0, 1); }"));
   const s32 copy = addHLSL(readBackShader("return t;"));
   ASSERT_GE(writeUv, 0) << log.all();
   ASSERT_GE(copy, 0) << log.all();
@@ -124,10 +126,11 @@ TEST_F(ConventionsTest, ClipSpaceDepthRunsFromZeroToW) {
       {"behind the far plane is clipped", NAN, 1.25f, black},
   };
   f32 current[4] = {0, 0, 0, 0};
-  const s32 type = addHLSL(withPixelShader("float4 Colour; float4 PS() : COLOR0 { return Colour; }"),
-                           setter([&](video::IMaterialRendererServices* s) {
-                             s->setPixelShaderConstant("Colour", current, 4);
-                           }));
+  const s32 type =
+      addHLSL(withPixelShader("float4 Colour; float4 PS() : COLOR0 { return Colour; }"),
+              setter([&](video::IMaterialRendererServices* s) {
+                s->setPixelShaderConstant("Colour", current, 4);
+              }));
   ASSERT_GE(type, 0) << log.all();
   video::SMaterial m = material(type);
   m.ZBuffer = video::ECFN_LESS;

@@ -48,7 +48,8 @@ PS_OUTPUT PixelShaderFunction(PS_INPUT input)
                                   worldView.setRotationDegrees(core::vector3df(20, 30, 0));
                                   worldView.setTranslation(core::vector3df(0, 0, 2500));
                                   s->setVertexShaderConstant("WorldView", worldView.pointer(), 16);
-                                  const f32 depthFactor = 1000, specular = 0.3f, glossiness = 0.6f, blur = 0.75f;
+                                  const f32 depthFactor = 1000, specular = 0.3f, glossiness = 0.6f,
+                                            blur = 0.75f;
                                   s->setPixelShaderConstant("fDepthFactor", &depthFactor, 1);
                                   s->setPixelShaderConstant("fSpecular", &specular, 1);
                                   s->setPixelShaderConstant("fGlossiness", &glossiness, 1);
@@ -106,7 +107,9 @@ PS_OUTPUT PixelShaderFunction(PS_INPUT input)
 
 // Cube map faces of 2x2 texels, uploaded first row first; the colour names
 // the face and the texel.
-video::SColor cubeTexel(u32 face, u32 x, u32 y) { return video::SColor(255, 20 + 30 * face, 60 + 120 * x, 60 + 120 * y); }
+video::SColor cubeTexel(u32 face, u32 x, u32 y) {
+  return video::SColor(255, 20 + 30 * face, 60 + 120 * x, 60 + 120 * y);
+}
 
 TEST_F(HlslFeaturesTest, TexCubeReadsTheTexelTheDirectionPointsAt) {
   GLuint cube = 0;
@@ -121,7 +124,8 @@ TEST_F(HlslFeaturesTest, TexCubeReadsTheTexelTheDirectionPointsAt) {
       texels[i * 4 + 2] = c.getBlue();
       texels[i * 4 + 3] = c.getAlpha();
     }
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 2, 2, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texels);
   }
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -138,7 +142,8 @@ TEST_F(HlslFeaturesTest, TexCubeReadsTheTexelTheDirectionPointsAt) {
     glActiveTexture(active);
   });
   // texCUBEproj divides by w first: a negative w turns the direction round.
-  const char* const reads[] = {"texCUBE(Environment, Direction)", "texCUBEproj(Environment, float4(-Direction, -1))"};
+  const char* const reads[] = {"texCUBE(Environment, Direction)",
+                               "texCUBEproj(Environment, float4(-Direction, -1))"};
 
   // Face selection and face coordinates as Direct3D 9 defines them.
   struct Case {
@@ -156,7 +161,8 @@ TEST_F(HlslFeaturesTest, TexCubeReadsTheTexelTheDirectionPointsAt) {
 samplerCUBE Environment;
 float3 Direction;
 float4 VS(float4 position : POSITION) : POSITION { return position; }
-float4 PS() : COLOR0 { return )") + read + "; }\n",
+float4 PS() : COLOR0 { return )") +
+                                 read + "; }\n",
                              setDirection);
     ASSERT_GE(type, 0) << log.all();
     for (const Case& c : cases) {
@@ -197,14 +203,16 @@ TEST_F(HlslFeaturesTest, MatricesFromTheCallbackTransformRowAndColumnVectors) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.product);
-    const s32 type = addHLSL(std::string(R"(
+    const s32 type =
+        addHLSL(std::string(R"(
 float4x4 WorldViewProjection;
-float4 VS(float4 position : POSITION) : POSITION { return )") + c.product + R"(; }
+float4 VS(float4 position : POSITION) : POSITION { return )") +
+                    c.product + R"(; }
 float4 PS() : COLOR0 { return float4(1, 1, 1, 1); }
 )",
-                             setter([&](video::IMaterialRendererServices* s) {
-                               s->setVertexShaderConstant("WorldViewProjection", c.matrix->pointer(), 16);
-                             }));
+                setter([&](video::IMaterialRendererServices* s) {
+                  s->setVertexShaderConstant("WorldViewProjection", c.matrix->pointer(), 16);
+                }));
     ASSERT_GE(type, 0) << log.all();
     const video::S3DVertex v[4] = {video::S3DVertex(0, 0, 10, 0, 0, -1, 0, 0, 0),
                                    video::S3DVertex(0, 1, 10, 0, 0, -1, 0, 0, 0),
@@ -251,8 +259,10 @@ float4 PS(float3 ray : TEXCOORD0) : COLOR0 { return float4(ray, 1); }
 
   // Triangles (top-left, top-right, bottom-left) and (bottom-right, ...).
   auto expected = [&](double u, double v) {
-    if (u + v <= 1) return corners[0] + (corners[1] - corners[0]) * f32(u) + (corners[2] - corners[0]) * f32(v);
-    return corners[3] + (corners[2] - corners[3]) * f32(1 - u) + (corners[1] - corners[3]) * f32(1 - v);
+    if (u + v <= 1)
+      return corners[0] + (corners[1] - corners[0]) * f32(u) + (corners[2] - corners[0]) * f32(v);
+    return corners[3] + (corners[2] - corners[3]) * f32(1 - u) +
+           (corners[1] - corners[3]) * f32(1 - v);
   };
   for (u32 y = 0; y < kHeight; y += 4)
     for (u32 x = 0; x < kWidth; x += 5) {
@@ -299,27 +309,33 @@ TEST_F(HlslFeaturesTest, VertexInputsComeFromTheEnginesVertexLayoutsBySemantic) 
   const Case cases[] = {
       {"normal", video::EVT_STANDARD, "float4 a : NORMAL", "a", video::SColor(255, 51, 102, 153)},
       {"colour", video::EVT_STANDARD, "float4 a : COLOR0", "a", video::SColor(40, 10, 20, 30)},
-      {"texture coordinates", video::EVT_STANDARD, "float4 a : TEXCOORD0", "a", video::SColor(255, 64, 128, 0)},
-      {"second texture coordinates", video::EVT_2TCOORDS, "float4 a : TEXCOORD1", "a", video::SColor(255, 191, 32, 0)},
+      {"texture coordinates", video::EVT_STANDARD, "float4 a : TEXCOORD0", "a",
+       video::SColor(255, 64, 128, 0)},
+      {"second texture coordinates", video::EVT_2TCOORDS, "float4 a : TEXCOORD1", "a",
+       video::SColor(255, 191, 32, 0)},
       {"tangent", video::EVT_TANGENTS, "float4 a : TANGENT", "a", video::SColor(255, 26, 77, 128)},
-      {"binormal", video::EVT_TANGENTS, "float4 a : BINORMAL", "a", video::SColor(255, 230, 179, 128)},
+      {"binormal", video::EVT_TANGENTS, "float4 a : BINORMAL", "a",
+       video::SColor(255, 230, 179, 128)},
       {"tangent as texture coordinates 1", video::EVT_TANGENTS, "float4 a : TEXCOORD1", "a",
        video::SColor(255, 26, 77, 128)},
       {"binormal as texture coordinates 2", video::EVT_TANGENTS, "float4 a : TEXCOORD2", "a",
        video::SColor(255, 230, 179, 128)},
       {"float2 input", video::EVT_STANDARD, "float2 a : TEXCOORD0", "float4(a, 0.5, 0.5)",
        video::SColor(128, 64, 128, 128)},
-      {"float3 normal", video::EVT_STANDARD, "float3 a : NORMAL", "float4(a.zyx, 1)", video::SColor(255, 153, 102, 51)},
+      {"float3 normal", video::EVT_STANDARD, "float3 a : NORMAL", "float4(a.zyx, 1)",
+       video::SColor(255, 153, 102, 51)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string source = std::string(R"(
 struct VS_OUTPUT { float4 Position : POSITION; float4 Value : TEXCOORD5; };
-VS_OUTPUT VS(float4 position : POSITION, )") + c.input + R"()
+VS_OUTPUT VS(float4 position : POSITION, )") +
+                               c.input + R"()
 {
     VS_OUTPUT output;
     output.Position = position;
-    output.Value = )" + c.value + R"(;
+    output.Value = )" + c.value +
+                               R"(;
     return output;
 }
 float4 PS(float4 value : TEXCOORD5) : COLOR0 { return value; }
@@ -327,7 +343,8 @@ float4 PS(float4 value : TEXCOORD5) : COLOR0 { return value; }
     const s32 type = addHLSL(source);
     ASSERT_GE(type, 0) << log.all();
     const video::SColor colour(40, 10, 20, 30);
-    const core::vector3df normal(0.2f, 0.4f, 0.6f), tangent(0.1f, 0.3f, 0.5f), binormal(0.9f, 0.7f, 0.5f);
+    const core::vector3df normal(0.2f, 0.4f, 0.6f), tangent(0.1f, 0.3f, 0.5f),
+        binormal(0.9f, 0.7f, 0.5f);
     const core::vector2df uv(0.25f, 0.5f), uv2(0.75f, 0.125f);
     const core::vector3df corner[4] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
     const u16 indices[6] = {0, 1, 2, 0, 2, 3};
@@ -337,15 +354,20 @@ float4 PS(float4 value : TEXCOORD5) : COLOR0 { return value; }
     if (c.layout == video::EVT_STANDARD) {
       video::S3DVertex v[4];
       for (int i = 0; i < 4; ++i) v[i] = video::S3DVertex(corner[i], normal, colour, uv);
-      driver->drawVertexPrimitiveList(v, 4, indices, 2, c.layout, scene::EPT_TRIANGLES, video::EIT_16BIT);
+      driver->drawVertexPrimitiveList(v, 4, indices, 2, c.layout, scene::EPT_TRIANGLES,
+                                      video::EIT_16BIT);
     } else if (c.layout == video::EVT_2TCOORDS) {
       video::S3DVertex2TCoords v[4];
-      for (int i = 0; i < 4; ++i) v[i] = video::S3DVertex2TCoords(corner[i], normal, colour, uv, uv2);
-      driver->drawVertexPrimitiveList(v, 4, indices, 2, c.layout, scene::EPT_TRIANGLES, video::EIT_16BIT);
+      for (int i = 0; i < 4; ++i)
+        v[i] = video::S3DVertex2TCoords(corner[i], normal, colour, uv, uv2);
+      driver->drawVertexPrimitiveList(v, 4, indices, 2, c.layout, scene::EPT_TRIANGLES,
+                                      video::EIT_16BIT);
     } else {
       video::S3DVertexTangents v[4];
-      for (int i = 0; i < 4; ++i) v[i] = video::S3DVertexTangents(corner[i], normal, colour, uv, tangent, binormal);
-      driver->drawVertexPrimitiveList(v, 4, indices, 2, c.layout, scene::EPT_TRIANGLES, video::EIT_16BIT);
+      for (int i = 0; i < 4; ++i)
+        v[i] = video::S3DVertexTangents(corner[i], normal, colour, uv, tangent, binormal);
+      driver->drawVertexPrimitiveList(v, 4, indices, 2, c.layout, scene::EPT_TRIANGLES,
+                                      video::EIT_16BIT);
     }
     const vorn_test::FramePixels frame = vorn_test::readFramePixels(driver);
     driver->endScene();
@@ -440,7 +462,8 @@ TEST_F(HlslFeaturesTest, IntrinsicsComputeAsInHLSL) {
     const s32 type = addHLSL(std::string(R"(
 float4 In;
 float4 VS(float4 position : POSITION) : POSITION { return position; }
-float4 PS() : COLOR0 { return float4()") + c.expression + ", 0, 0, 1); }\n",
+float4 PS() : COLOR0 { return float4()") +
+                                 c.expression + ", 0, 0, 1); }\n",
                              setter([](video::IMaterialRendererServices* s) {
                                const f32 in[4] = {1.75f, -1.25f, 0.5f, 2.f};
                                s->setPixelShaderConstant("In", in, 4);
@@ -453,7 +476,8 @@ float4 PS() : COLOR0 { return float4()") + c.expression + ", 0, 0, 1); }\n",
 
 TEST_F(HlslFeaturesTest, ScreenDerivativesFollowDirect3DAxes) {
   // uv grows right and down by one pixel's worth per pixel.
-  const std::string size = "float2(" + std::to_string(kWidth) + ", " + std::to_string(kHeight) + ")";
+  const std::string size =
+      "float2(" + std::to_string(kWidth) + ", " + std::to_string(kHeight) + ")";
   const s32 type = addHLSL(withPixelShader(R"(
 float4 PS(float2 uv : TEXCOORD0) : COLOR0
 {

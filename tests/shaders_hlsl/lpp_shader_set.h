@@ -29,8 +29,9 @@ inline std::string readText(const std::string& path) {
 
 // The define lists of variants 0..count-1, bit n of a variant defining
 // macros[n], each list starting with the given fixed macros.
-inline std::vector<std::vector<std::string>> bitVariants(const std::vector<std::string>& macros, unsigned count,
-                                                         const std::vector<std::string>& fixed = {}) {
+inline std::vector<std::vector<std::string>> bitVariants(
+    const std::vector<std::string>& macros, unsigned count,
+    const std::vector<std::string>& fixed = {}) {
   std::vector<std::vector<std::string>> variants;
   for (unsigned bits = 0; bits < count; ++bits) {
     std::vector<std::string> defines = fixed;
@@ -51,16 +52,23 @@ inline std::vector<LppShader> lppShaderSet(const std::string& folder) {
     irr::video::E_MATERIAL_TYPE base;
     std::vector<std::vector<std::string>> variants;
   };
-  const std::vector<std::string> depthBits = {"USE_TEX_NORMAL", "USE_TEX_SPECULAR", "USE_TEX_GLOSSINESS", "USE_DOF"};
-  const std::vector<std::string> finalBits = {"USE_TEX_COLOR", "USE_TEX_LUMINOSITY", "USE_TEX_DIFFUSE",
-                                              "USE_TEX_REFLECTIVITY", "USE_TEX_NORMAL"};
+  const std::vector<std::string> depthBits = {"USE_TEX_NORMAL", "USE_TEX_SPECULAR",
+                                              "USE_TEX_GLOSSINESS", "USE_DOF"};
+  const std::vector<std::string> finalBits = {"USE_TEX_COLOR", "USE_TEX_LUMINOSITY",
+                                              "USE_TEX_DIFFUSE", "USE_TEX_REFLECTIVITY",
+                                              "USE_TEX_NORMAL"};
   const File files[] = {
       {"LppDepthClear.hlsl", "VS", "PS", EMT_SOLID, {{}}},
-      {"LppDepthPass.hlsl", "VertexShaderFunction", "PixelShaderFunction", EMT_SOLID, bitVariants(depthBits, 16)},
+      {"LppDepthPass.hlsl", "VertexShaderFunction", "PixelShaderFunction", EMT_SOLID,
+       bitVariants(depthBits, 16)},
       {"LppLightClear.hlsl", "VS", "PS", EMT_SOLID, {{}}},
-      {"LppLightPass.hlsl", "LightVS", "LightPS", EMT_TRANSPARENT_ADD_COLOR,
+      {"LppLightPass.hlsl",
+       "LightVS",
+       "LightPS",
+       EMT_TRANSPARENT_ADD_COLOR,
        {{"USE_DISTANT"}, {"USE_POINT"}, {"USE_SPOTLIGHT"}}},
-      {"LppFinalPass.hlsl", "VertexShaderFunction", "PixelShaderFunction", EMT_SOLID, bitVariants(finalBits, 8)},
+      {"LppFinalPass.hlsl", "VertexShaderFunction", "PixelShaderFunction", EMT_SOLID,
+       bitVariants(finalBits, 8)},
       {"LppFinalPass.hlsl", "VertexShaderFunction", "PixelShaderFunction", EMT_SOLID,
        bitVariants(finalBits, 32, {"USE_TEX_REFLECIMG"})},
       {"GlowAlphaMul.hlsl", "VSfunc", "PSfunc", EMT_SOLID, {{}}},

@@ -99,19 +99,23 @@ class ShaderDeviceTest : public ::testing::Test {
     return setters.back();
   }
 
-  irr::s32 addHLSL(const std::string& source, irr::video::IShaderConstantSetCallBack* callback = nullptr,
-                   irr::video::E_MATERIAL_TYPE base = irr::video::EMT_SOLID, const char* vertexEntry = "VS",
-                   const char* pixelEntry = "PS") {
-    return gpu->addHighLevelShaderMaterial(source.c_str(), vertexEntry, irr::video::EVST_VS_2_0, source.c_str(),
-                                           pixelEntry, irr::video::EPST_PS_2_0, callback, base);
+  irr::s32 addHLSL(const std::string& source,
+                   irr::video::IShaderConstantSetCallBack* callback = nullptr,
+                   irr::video::E_MATERIAL_TYPE base = irr::video::EMT_SOLID,
+                   const char* vertexEntry = "VS", const char* pixelEntry = "PS") {
+    return gpu->addHighLevelShaderMaterial(source.c_str(), vertexEntry, irr::video::EVST_VS_2_0,
+                                           source.c_str(), pixelEntry, irr::video::EPST_PS_2_0,
+                                           callback, base);
   }
 
   // Reads texture layer 0 (sampler Source) texel by texel over the frame:
   // the body turns the texel t into the colour written.
   static std::string readBackShader(const std::string& body) {
-    return withPixelShader("sampler2D Source;\nfloat4 PS(float2 uv : TEXCOORD0) : COLOR0\n{\n"
-                           "    float4 t = tex2D(Source, uv + float2(0.5 / " + std::to_string(kWidth) + ", 0.5 / " +
-                           std::to_string(kHeight) + "));\n    " + body + "\n}\n");
+    return withPixelShader(
+        "sampler2D Source;\nfloat4 PS(float2 uv : TEXCOORD0) : COLOR0\n{\n"
+        "    float4 t = tex2D(Source, uv + float2(0.5 / " +
+        std::to_string(kWidth) + ", 0.5 / " + std::to_string(kHeight) + "));\n    " + body +
+        "\n}\n");
   }
 
   // An unlit material of the shader type that ignores and keeps depth.
@@ -122,7 +126,8 @@ class ShaderDeviceTest : public ::testing::Test {
     m.ZBuffer = irr::video::ECFN_ALWAYS;
     m.ZWriteEnable = false;
     m.BackfaceCulling = false;
-    for (irr::u32 i = 0; i < irr::video::MATERIAL_MAX_TEXTURES; ++i) m.TextureLayer[i].BilinearFilter = false;
+    for (irr::u32 i = 0; i < irr::video::MATERIAL_MAX_TEXTURES; ++i)
+      m.TextureLayer[i].BilinearFilter = false;
     return m;
   }
 
@@ -131,8 +136,9 @@ class ShaderDeviceTest : public ::testing::Test {
   void drawQuad(const irr::video::SMaterial& m, irr::f32 z = 0.f) {
     using irr::video::S3DVertex;
     const irr::video::SColor white(255, 255, 255, 255);
-    S3DVertex v[4] = {S3DVertex(-1, -1, z, 0, 0, -1, white, 0, 1), S3DVertex(-1, 1, z, 0, 0, -1, white, 0, 0),
-                      S3DVertex(1, 1, z, 0, 0, -1, white, 1, 0), S3DVertex(1, -1, z, 0, 0, -1, white, 1, 1)};
+    S3DVertex v[4] = {
+        S3DVertex(-1, -1, z, 0, 0, -1, white, 0, 1), S3DVertex(-1, 1, z, 0, 0, -1, white, 0, 0),
+        S3DVertex(1, 1, z, 0, 0, -1, white, 1, 0), S3DVertex(1, -1, z, 0, 0, -1, white, 1, 1)};
     const irr::u16 indices[6] = {0, 1, 2, 0, 2, 3};
     driver->setMaterial(m);
     driver->setTransform(irr::video::ETS_WORLD, irr::core::matrix4());
@@ -150,7 +156,8 @@ class ShaderDeviceTest : public ::testing::Test {
 
   // A 1x1 texture of one colour.
   irr::video::ITexture* solidTexture(const char* name, irr::video::SColor colour) {
-    irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(1, 1));
+    irr::video::IImage* image =
+        driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(1, 1));
     image->setPixel(0, 0, colour);
     irr::video::ITexture* texture = driver->addTexture(name, image);
     image->drop();

@@ -95,7 +95,9 @@ class VornWriter {
   VornWriter &name(const std::string &text) { return open("NAME").str(text).close(); }
   VornWriter &fnam(const std::string &text) { return open("FNAM").str(text).close(); }
   VornWriter &type(uint32_t value) { return open("TYPE").u32(value).close(); }
-  VornWriter &vrun(uint32_t count, float value) { return open("VRUN").u32(count).f32(value).close(); }
+  VornWriter &vrun(uint32_t count, float value) {
+    return open("VRUN").u32(count).f32(value).close();
+  }
   VornWriter &vdat(const std::vector<float> &values) {
     open("VDAT").u32(static_cast<uint32_t>(values.size()));
     for (float v : values) f32(v);
@@ -106,7 +108,9 @@ class VornWriter {
   VornWriter &propInt(const std::string &name, int32_t value) {
     return propHead(1, name).u32(static_cast<uint32_t>(value)).close();
   }
-  VornWriter &propFloat(const std::string &name, float value) { return propHead(2, name).f32(value).close(); }
+  VornWriter &propFloat(const std::string &name, float value) {
+    return propHead(2, name).f32(value).close();
+  }
   VornWriter &propString(const std::string &name, const std::string &value) {
     return propHead(3, name).str(value).close();
   }
@@ -120,7 +124,9 @@ class VornWriter {
     return propHead(6, name).f32(a).f32(b).close();
   }
   // An open PROP holding its type word and name; the value follows.
-  VornWriter &propHead(uint32_t type, const std::string &name) { return open("PROP").u32(type).str(name); }
+  VornWriter &propHead(uint32_t type, const std::string &name) {
+    return open("PROP").u32(type).str(name);
+  }
 
   // CHAN with NAME, TYPE and VALS; valsOffset receives the data offset of
   // the VALS chunk, by which channel values are read.
