@@ -27,10 +27,10 @@ struct vnAppState {
   irr::u32 depthOfField;  // the current camera's depth-of-field flag
   irr::f32 focalDistance;
   irr::f32 fStop;
-  IdList* objectList;   // capacity 1000
-  IdList* lightList;    // capacity 1000
-  IdList* emitterList;  // capacity 1000
-  IdList* musicList;    // capacity 50
+  IdList* objectList;   // capacity kItemTableCapacity
+  IdList* lightList;    // capacity kItemTableCapacity
+  IdList* emitterList;  // capacity kItemTableCapacity
+  IdList* musicList;    // capacity kMusicTableCapacity
 };
 
 // The one application record; its engine pointers are valid only after a

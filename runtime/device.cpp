@@ -5,6 +5,7 @@
 #include "event_receiver.h"
 #include "frame.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 
 using namespace irr;
 
@@ -106,10 +107,10 @@ s32 vnDeviceCreate(s32 width, s32 height, s32 bits, u8 fullscreen, u8 vsync, u8 
     return 1;
   }
 
-  if (!createList(&app.objectList, 1000, "fails to create object list") ||
-      !createList(&app.lightList, 1000, "fails to create light list") ||
-      !createList(&app.emitterList, 1000, "fails to create fxemitter list") ||
-      !createList(&app.musicList, 50, "fails to create music list")) {
+  if (!createList(&app.objectList, kItemTableCapacity, "fails to create object list") ||
+      !createList(&app.lightList, kItemTableCapacity, "fails to create light list") ||
+      !createList(&app.emitterList, kItemTableCapacity, "fails to create fxemitter list") ||
+      !createList(&app.musicList, kMusicTableCapacity, "fails to create music list")) {
     return 1;
   }
   return 0;

@@ -6,9 +6,10 @@
 
 #include "dialogs.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 
 void vnErrorBox(const char* format, ...) {
-  char text[1024];
+  char text[kErrorTextSize];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
@@ -21,7 +22,7 @@ void vnErrorBox(const char* format, ...) {
 }
 
 void vnDebugPrint(const char* format, ...) {
-  char text[512];
+  char text[kDebugTextSize];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);

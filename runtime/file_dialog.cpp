@@ -5,16 +5,17 @@
 
 #include "dialogs.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 #include "text_buffer.h"
 
 const char* vnOpenFileDialog(const char* title, const char* filter) {
-  static char result[260];
+  static char result[kMaxPath];
   result[0] = '\0';
   if (!vnDialogsAvailable()) {
     std::fprintf(stderr, "%s: no dialog (no display, or VORN_NO_DIALOGS is set)\n", title);
     return nullptr;
   }
-  char folder[2048];
+  char folder[kMaxFolderPath];
   const bool remembered = getcwd(folder, sizeof folder) != nullptr;
   std::string chosen;
   const bool accepted = vnShowOpenFileDialog(title, filter, remembered ? folder : nullptr, &chosen);

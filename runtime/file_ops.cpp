@@ -3,6 +3,7 @@
 
 #include "files.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 #include "text_buffer.h"
 
 irr::s32 vnFileCopy(const char* source, const char* destination) {
@@ -10,7 +11,7 @@ irr::s32 vnFileCopy(const char* source, const char* destination) {
 }
 
 const char* vnFindFirstFile(const char* pattern) {
-  static char buffer[260];
+  static char buffer[kMaxPath];
   std::string name;
   if (!vnFindFirstMatch(vnNativePath(pattern), &name) || !vnCopyToBuffer(buffer, name)) {
     return nullptr;

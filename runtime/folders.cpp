@@ -5,6 +5,7 @@
 
 #include "files.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 #include "text_buffer.h"
 
 irr::s32 vnChangeDir(const char* folder) {
@@ -12,7 +13,7 @@ irr::s32 vnChangeDir(const char* folder) {
 }
 
 const char* vnCurrentDir() {
-  static char buffer[2048];
+  static char buffer[kMaxFolderPath];
   if (!getcwd(buffer, sizeof buffer)) {
     buffer[0] = '\0';
   }
@@ -20,7 +21,7 @@ const char* vnCurrentDir() {
 }
 
 const char* vnExeDirectory() {
-  static char buffer[2048];
+  static char buffer[kMaxFolderPath];
   static bool cached = false;
   if (cached) {
     return buffer;

@@ -11,35 +11,35 @@
 
 #include <irrlicht.h>
 
-// Formats at most 1023 characters (longer text is cut), writes them to
+// Formats at most kErrorTextSize - 1 characters (longer text is cut), writes them to
 // standard error and shows them in a modal message box with an empty title
 // and OK; returns when it is closed. With dialogs off (VORN_NO_DIALOGS, or
 // no display) only standard error gets the text.
 void vnErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Formats at most 511 characters (longer text is cut) and writes them to
+// Formats at most kDebugTextSize - 1 characters (longer text is cut) and writes them to
 // standard output followed by a newline.
 void vnDebugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Asks for an existing file with the title and the filter list (label and
 // pattern texts alternating, each NUL-terminated, closed by an empty text;
 // the first filter is selected), starting in the current folder. Returns the
-// chosen absolute path (at most 259 characters), or null when cancelled or
+// chosen absolute path (at most kMaxPath - 1 characters), or null when cancelled or
 // when dialogs are off. The current folder is the same afterwards.
 const char* vnOpenFileDialog(const char* title, const char* filter);
 
 // The file name and extension of a path ("" when it ends in a separator, or
-// is longer than 263 characters).
+// is longer than kMaxPathPart - 1 characters).
 const char* vnPathFileName(const char* path);
 // The folder of a path with its trailing separator ("" for a bare file name,
-// or when longer than 263 characters).
+// or when longer than kMaxPathPart - 1 characters).
 const char* vnPathDirectory(const char* path);
 // The absolute form of a path against the current folder, with "." and ".."
-// resolved; "" when it fails or is longer than 259 characters.
+// resolved; "" when it fails or is longer than kMaxPath - 1 characters.
 const char* vnPathFull(const char* path);
 
 // The process's arguments, read once: argument 0 is the program's own
-// absolute path; at most 50 are kept.
+// absolute path; at most kMaxArgs are kept.
 void vnArgInit();
 irr::s32 vnArgCount();
 // The argument, or null when the index is not below the count.
@@ -57,7 +57,7 @@ irr::s32 vnRunProcess(const char* commandLine);
 
 // Sets the current folder: nonzero on success, 0 on failure.
 irr::s32 vnChangeDir(const char* folder);
-// The current folder ("" when it is longer than 2047 characters).
+// The current folder ("" when it is longer than kMaxFolderPath - 1 characters).
 const char* vnCurrentDir();
 // 1 when the path names a file (not a folder) that can be opened for
 // reading, else 0.

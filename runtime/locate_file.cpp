@@ -7,10 +7,11 @@
 
 #include "files.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 
 namespace {
 
-char candidate[2048];
+char candidate[kMaxFolderPath];
 
 // Builds a candidate in the static buffer; false when it does not fit.
 bool buildCandidate(const char* folder, const char* subfolder, const std::string& name) {

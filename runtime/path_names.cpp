@@ -4,6 +4,7 @@
 
 #include "files.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 #include "text_buffer.h"
 
 namespace {
@@ -21,21 +22,21 @@ size_t fileNameStart(const std::string& path) {
 }  // namespace
 
 const char* vnPathFileName(const char* path) {
-  static char buffer[264];
+  static char buffer[kMaxPathPart];
   const std::string text = path;
   vnCopyToBuffer(buffer, text.substr(fileNameStart(text)));
   return buffer;
 }
 
 const char* vnPathDirectory(const char* path) {
-  static char buffer[264];
+  static char buffer[kMaxPathPart];
   const std::string text = path;
   vnCopyToBuffer(buffer, text.substr(0, fileNameStart(text)));
   return buffer;
 }
 
 const char* vnPathFull(const char* path) {
-  static char buffer[260];
+  static char buffer[kMaxPath];
   buffer[0] = '\0';
   const std::string native = vnNativePath(path);
   if (native.empty()) {

@@ -6,10 +6,9 @@
 
 #include "files.h"
 #include "helpers.h"
+#include "runtime_limits.h"
 
 namespace {
-
-const irr::s32 kMaxArgs = 50;
 
 struct ArgTable {
   irr::s32 count;
