@@ -4,6 +4,7 @@
 #include <irrlicht.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -66,12 +67,12 @@ class XLoader : public ::testing::Test {
     return load(data.data(), data.size());
   }
 
-  // Loads text data and keeps what the loader printed on standard output.
-  scene::IAnimatedMesh* loadPrinting(const std::string& text, std::string* printed) {
-    ::testing::internal::CaptureStdout();
+  // Loads text data and keeps the loader's debug-level log lines.
+  scene::IAnimatedMesh* loadLogging(const std::string& text, std::vector<std::string>* logged) {
+    device_->getLogger()->setLogLevel(ELL_DEBUG);
+    log_.lines.clear();
     scene::IAnimatedMesh* mesh = load(text.data(), text.size());
-    std::fflush(stdout);
-    *printed = ::testing::internal::GetCapturedStdout();
+    *logged = log_.lines;
     return mesh;
   }
 
@@ -175,8 +176,8 @@ std::string tenVertexMesh(bool secondList) {
 }
 
 TEST_F(XLoader, ShortSecondCoordinateListFallsBackToTheFirst) {
-  std::string printed;
-  scene::IAnimatedMesh* mesh = loadPrinting(tenVertexMesh(true), &printed);
+  std::vector<std::string> logged;
+  scene::IAnimatedMesh* mesh = loadLogging(tenVertexMesh(true), &logged);
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
   scene::IMeshBuffer* buffer = mesh->getMesh(0)->getMeshBuffer(0);
@@ -190,19 +191,23 @@ TEST_F(XLoader, ShortSecondCoordinateListFallsBackToTheFirst) {
     EXPECT_EQ(vertices[i].TCoords2, expected) << i;
     EXPECT_FLOAT_EQ(vertices[i].TCoords.X, 0.1f * i) << i;
   }
-  EXPECT_EQ(printed,
-            "Avoid crash due to tcoords2 handling vertice 8\n"
-            "Avoid crash due to tcoords2 handling vertice 9\n");
+  EXPECT_EQ(
+      std::count(logged.begin(), logged.end(), "Avoid crash due to tcoords2 handling vertice: 8"),
+      1);
+  EXPECT_EQ(
+      std::count(logged.begin(), logged.end(), "Avoid crash due to tcoords2 handling vertice: 9"),
+      1);
 }
 
 TEST_F(XLoader, MeshWithoutSecondListStaysStandard) {
-  std::string printed;
-  scene::IAnimatedMesh* mesh = loadPrinting(tenVertexMesh(false), &printed);
+  std::vector<std::string> logged;
+  scene::IAnimatedMesh* mesh = loadLogging(tenVertexMesh(false), &logged);
   ASSERT_NE(mesh, nullptr);
   scene::IMeshBuffer* buffer = mesh->getMesh(0)->getMeshBuffer(0);
   EXPECT_EQ(buffer->getVertexType(), video::EVT_STANDARD);
   EXPECT_EQ(buffer->getVertexCount(), 10u);
-  EXPECT_EQ(printed, "");
+  for (const std::string& line : logged)
+    EXPECT_EQ(line.find("Avoid crash"), std::string::npos) << line;
 }
 
 }  // namespace
