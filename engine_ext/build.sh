@@ -6,11 +6,28 @@
 # The result is cached outside the checkout, keyed by a hash of engine_ext/,
 # the flags and the compiler, so an unchanged tree never rebuilds the engine.
 # Prints the engine folder (include/ and lib/libIrrlicht.a) on standard output.
+#
+# VORN_ENGINE_VARIANT=fuzz builds the variant the fuzz targets link: the same
+# patches, compiled by clang with the fuzzer's coverage instrumentation and
+# AddressSanitizer, so the mesh loader can be fuzzed inside the engine.
 set -euo pipefail
 
 ENGINE_PACKAGE=irrlicht
 ENGINE_VERSION=1.8.5+ds2-1
-ENGINE_CXXFLAGS="-O2 -fPIC -fno-exceptions -fstrict-aliasing -DNDEBUG -w"
+case "${VORN_ENGINE_VARIANT:-release}" in
+  release)
+    ENGINE_CXX=c++
+    ENGINE_CXXFLAGS="-O2 -fPIC -fno-exceptions -fstrict-aliasing -DNDEBUG -w"
+    ;;
+  fuzz)
+    ENGINE_CXX=clang++
+    ENGINE_CXXFLAGS="-O1 -g -fPIC -fno-exceptions -fstrict-aliasing -DNDEBUG -w -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address"
+    ;;
+  *)
+    echo "engine: unknown VORN_ENGINE_VARIANT '$VORN_ENGINE_VARIANT' (release or fuzz)" >&2
+    exit 1
+    ;;
+esac
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache_root=${VORN_ENGINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorn/engine}
@@ -18,7 +35,7 @@ cache_root=${VORN_ENGINE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorn/engine}
 key=$(
   {
     echo "$ENGINE_PACKAGE $ENGINE_VERSION $ENGINE_CXXFLAGS"
-    c++ --version | head -n 1
+    "$ENGINE_CXX" --version | head -n 1
     (cd "$here" && find . -type f ! -name '*~' -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
   } | sha256sum | cut -c1-16
 )
@@ -67,7 +84,7 @@ for f in "$here"/include/*; do
 done
 
 make -s -C "$src/source/Irrlicht" -j"$(nproc)" staticlib NDEBUG=1 \
-  CXXFLAGS="$ENGINE_CXXFLAGS" EXTRAOBJ="${extra[*]}" >&2
+  CXX="$ENGINE_CXX" CXXFLAGS="$ENGINE_CXXFLAGS" EXTRAOBJ="${extra[*]}" >&2
 
 mkdir -p "$out.tmp/lib"
 cp -r "$src/include" "$out.tmp/include"

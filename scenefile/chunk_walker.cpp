@@ -90,11 +90,15 @@ void need(bool complete, const Walk &walk, uint32_t id) {
   }
 }
 
+// A string or property whose content differs from its declared size: the
+// message, then the walk ends like any other damage, so that a damaged scene
+// fails to load instead of ending the program that loads it.
 [[noreturn]] void read_error(const char *format, int32_t consumed, uint32_t declared) {
   static char message[256];
   std::snprintf(message, sizeof message, format, consumed, static_cast<int32_t>(declared));
   std::fprintf(stderr, "Error: %s\n", message);
-  std::exit(1);
+  read_form_size_error = 1;
+  throw WalkFailure{};
 }
 
 // The content of a leaf must hold what its reader takes from it.
@@ -288,6 +292,8 @@ void read_chunks(Walk &walk, int64_t formEnd) {
 
 }  // namespace
 
+int32_t read_form_size_error = 0;
+
 void dumpvorn_ext_set_callback(ChunkCallback callback) { installed = callback; }
 
 int32_t read_form(vnStream *stream) {
@@ -308,6 +314,7 @@ int32_t read_form(vnStream *stream) {
     return -1;
   }
 
+  read_form_size_error = 0;
   const int32_t dataSize = vnStreamSize(stream);
   Walk walk{stream, dataSize >= 0 ? dataSize : INT64_MAX};
   try {

@@ -4,8 +4,7 @@
 // reports every chunk header below the form to the installed callback, in
 // file order, before the chunk's content is read. It bounds every read by
 // the chunk that holds it and by the end of the data: a damaged file ends the
-// walk with -1 and a message on standard error. A NAME, FNAM or PROP whose
-// content does not match its declared size ends the process with status 1.
+// walk with -1 and a message on standard error.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +23,10 @@ void dumpvorn_ext_set_callback(ChunkCallback callback);
 // 0 after a complete walk; -1 when the data is not a FORM of type VORN or is
 // damaged.
 int32_t read_form(vnStream *stream);
+
+// 1 when the last walk ended at a NAME, FNAM or PROP whose content does not
+// match its declared size (the dump tool exits with status 1 for it), else 0.
+extern int32_t read_form_size_error;
 
 uint32_t swap32(uint32_t word);
 uint16_t swap16(uint16_t word);

@@ -19,6 +19,8 @@ int dumpvorn_main(int argc, char **argv) {
   dump_mode = DUMP_PRETTY;
   const int result = read_form(stream);
   vnStreamClose(stream);
+  // A string or property of the wrong size ends the tool with status 1.
+  if (read_form_size_error) std::exit(1);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "tarlib.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <climits>
@@ -74,6 +75,11 @@ int32_t tarlib_arch_open(tarlib_arch *archive, const char *path, int32_t baseOff
 
   FILE *file = std::fopen(path, "rb");
   if (!file) return -1;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0) {
+    std::fclose(file);
+    return -1;
+  }
   if (fseeko(file, baseOffset, SEEK_SET) != 0) {
     std::fclose(file);
     return -1;
@@ -89,8 +95,14 @@ int32_t tarlib_arch_open(tarlib_arch *archive, const char *path, int32_t baseOff
     entry.size = tarlib_octal(entry.header + SIZE_FIELD, SIZE_FIELD_LENGTH);
     if (entry.size < 0 || headerOffset > INT32_MAX) return failIndexing(file, archive);
     entry.headerOffset = static_cast<int32_t>(headerOffset);
+    // A member cut short by the end of the file holds only what is there, so
+    // that a damaged size field never makes a reader allocate for data that
+    // does not exist.
+    const int32_t claimed = entry.size;
+    const int64_t present = int64_t{info.st_size} - baseOffset - headerOffset - TARLIB_BLOCK;
+    if (entry.size > present) entry.size = static_cast<int32_t>(present > 0 ? present : 0);
 
-    const off_t dataBlocks = (off_t{entry.size} + TARLIB_BLOCK - 1) / TARLIB_BLOCK * TARLIB_BLOCK;
+    const off_t dataBlocks = (off_t{claimed} + TARLIB_BLOCK - 1) / TARLIB_BLOCK * TARLIB_BLOCK;
     if (fseeko(file, dataBlocks, SEEK_CUR) != 0) {
       std::printf("tarlib_arch_open: failed to advance at 0%x\n", filePosition(file));
       return failIndexing(file, archive);

@@ -140,6 +140,9 @@ TEST_F(TarArchive, MemberPastTheEndOfTheFileReadsWhatIsThere) {
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(archive.entryCount, 1);
   EXPECT_EQ(readAll("cut"), "abc");
+  // The member holds only what the file has, so loading it whole asks for
+  // those bytes and not for the size its header claims.
+  EXPECT_EQ(archive.entries[0].size, 3);
 }
 
 TEST_F(TarArchive, OpenFailures) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -253,7 +254,7 @@ TEST(ChunkWalker, EveryTruncationFails) {
   }
 }
 
-TEST(ChunkWalker, MismatchedStringAndPropertySizesEndTheProcess) {
+TEST(ChunkWalker, MismatchedStringAndPropertySizesEndTheWalk) {
   const struct {
     const char *what;
     VornWriter file;
@@ -290,10 +291,10 @@ TEST(ChunkWalker, MismatchedStringAndPropertySizesEndTheProcess) {
        "Error: read_prop: bytesread\\(6\\)  != nbytes expected\\(10\\)\n"},
   };
   for (const auto &c : cases) {
-    std::string bytes = c.file.bytes();
-    EXPECT_EXIT(read_form(vnMemStreamOpen(bytes.data(), static_cast<int32_t>(bytes.size()))),
-                testing::ExitedWithCode(1), c.message)
-        << c.what;
+    WalkedFile walk(c.file.bytes());
+    EXPECT_EQ(walk.result, -1) << c.what;
+    EXPECT_THAT(walk.err, testing::ContainsRegex(c.message)) << c.what;
+    EXPECT_EQ(read_form_size_error, 1) << c.what;
   }
 }
 
