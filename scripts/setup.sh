@@ -16,6 +16,8 @@ PACKAGES=(
   libgtk-3-dev libsdl2-mixer-dev libgcab-dev libiniparser-dev
   # tests: GoogleTest, a virtual X server, input driving
   googletest libgtest-dev xvfb xauth xdotool
+  # fuzzing: clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()
