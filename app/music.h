@@ -25,12 +25,13 @@ class CMusicPlayer {
   void play();
   // Stops it when loaded.
   void stop();
-  // Stops and closes the stream; runs once, whether called or by the destructor.
+  // Stops and closes the stream and gives the audio device back; the device
+  // is given back once, whether released, destroyed or both.
   void release();
 
   vnMusicStream* stream;  // the open stream, null when none
   irr::u8 loaded;         // 1 when the file opened as music
-  irr::u8 released;       // 1 after release
+  irr::u8 audioHeld;      // 1 from construction until release while the device is held
 };
 
 // One loaded music.
