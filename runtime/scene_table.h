@@ -8,6 +8,7 @@
 #include <irrlicht.h>
 
 #include "scene_source.h"
+#include "surface_state.h"
 
 // Slots in the table: the demo script numbers its parts and extras below this.
 constexpr irr::s32 kSceneSlotCount = 60;
@@ -29,9 +30,12 @@ struct vnSceneSlot {
   char directory[kSceneDirectorySize];  // the scene's folder as the caller gave it
 };
 
-// The slot, or null when the number is out of range. Used by the scene
-// animation, which works on the same table.
+// The slot when its number is in range and it holds a loaded scene, else
+// null. The scene animation works on the same table through it.
 vnSceneSlot* vnSceneSlotGet(irr::s32 slot);
+// True while the display is open: a slot's engine objects, lights and
+// emitters exist only then, and without it the table keeps only the files.
+bool vnSceneEngineReady();
 
 // Loads the scene file into the slot (unloading what it held), creating its
 // objects, lights (not for an extra) and emitters under the given first ids;
