@@ -48,3 +48,28 @@ int32_t vnDeviceOpen(const vnSettings* settings);
 
 // Closes the display. Returns 0.
 int32_t vnDeviceClose();
+
+// What vnDeviceOpen hands to vnDeviceCreate.
+struct vnDeviceArgs {
+  int32_t width;
+  int32_t height;
+  int32_t bits;
+  bool fullscreen;
+  bool vsync;
+  bool antialias;
+  bool lightprepass;
+  bool ride;
+};
+
+// The settings vnSetupOpen opens the display with: from the setup file (the
+// dialog is never shown then), else from the dialog when allowed, else all
+// unset; vsync always 1. Sets the post-effects flag. Returns 0, or -1 when
+// the dialog was cancelled.
+int32_t vnSetupSettings(vnSettings* settings, const char* name, int32_t dialog, int32_t ride);
+
+// Reads the keys of the setup file's "Setup" section over the settings;
+// false (nothing changed) when the name is null or no such file loads.
+bool vnSetupReadFile(vnSettings* settings, const char* name);
+
+// The display opening's arguments for the settings.
+vnDeviceArgs vnDeviceArgsFor(const vnSettings& settings);

@@ -1,0 +1,42 @@
+// Binds each run of the entry to the function that performs it.
+#include "mode_functions.h"
+
+#include <cstdio>
+
+#include "scene_viewer.h"
+
+namespace {
+
+// A mode whose code is not in this build: said on standard error; fails.
+int notBuilt(const char* what) {
+  std::fprintf(stderr, "vorn: %s is not available in this build\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int32_t vnModeResourcesPresent() { return -1; }
+
+void vnModeConvert(const char* path, vnViewOptions* options) { vnViewScene(path, options); }
+
+void vnModePack(const char* /*executable*/, const char* /*script*/) {
+  notBuilt("the packer (-demoexe)");
+}
+
+int32_t vnModePlayPacked() { return notBuilt("the packed demo player"); }
+
+int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options) {
+  switch (mode) {
+    case MODE_SCENE:
+      vnViewScene(path, options);
+      return 0;
+    case MODE_OBJECT:
+      return notBuilt("the object viewer");
+    case MODE_DEMO:
+      return notBuilt("the demo player");
+    case MODE_NONE:
+    case MODE_PACKED:
+      break;
+  }
+  return 0;
+}
