@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "demo_load.h"
 #include "scene_viewer.h"
 
 namespace {
@@ -33,7 +34,8 @@ int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options) {
     case MODE_OBJECT:
       return notBuilt("the object viewer");
     case MODE_DEMO:
-      return notBuilt("the demo player");
+      vnDemoPlayFile(path);
+      return 0;
     case MODE_NONE:
     case MODE_PACKED:
       break;
