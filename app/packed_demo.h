@@ -56,6 +56,11 @@ irr::s32 vnExtractSlotEnter(irr::s32 slot);
 // is not in use or its folder name is empty.
 irr::s32 vnExtractSlotClose(irr::s32 slot);
 
+// Closes every slot whose folder exists, in use or not. Also runs at exit;
+// on SIGINT, SIGTERM and SIGHUP the folders are removed before the signal
+// ends the process.
+void vnExtractSlotsCloseAll();
+
 // Unpacks the "CAB" resource of the id into the folder, through a temporary
 // cabinet file in it that is removed again. 0, or a kExtract... code.
 irr::s32 vnResourceExtractCabinet(irr::u16 resourceId, const char* folder);
