@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "demo_load.h"
+#include "packed_demo.h"
+#include "packer.h"
 #include "scene_viewer.h"
 
 namespace {
@@ -16,15 +18,13 @@ int notBuilt(const char* what) {
 
 }  // namespace
 
-int32_t vnModeResourcesPresent() { return -1; }
+int32_t vnModeResourcesPresent() { return vnResourcesPresent(); }
 
 void vnModeConvert(const char* path, vnViewOptions* options) { vnViewScene(path, options); }
 
-void vnModePack(const char* /*executable*/, const char* /*script*/) {
-  notBuilt("the packer (-demoexe)");
-}
+void vnModePack(const char* executable, const char* script) { vnDemoExeBuild(executable, script); }
 
-int32_t vnModePlayPacked() { return notBuilt("the packed demo player"); }
+int32_t vnModePlayPacked() { return vnDemoPlayEmbedded(); }
 
 int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options) {
   switch (mode) {
