@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -81,6 +82,7 @@ class DemoFolder {
     return dir_.write(name, bytes);
   }
   std::string path(const std::string& name) const { return dir_.path(name); }
+  void folder(const std::string& name) const { std::filesystem::create_directories(path(name)); }
   const std::string& dir() const { return dir_.dir(); }
   // What the disk audio driver wrote while the player ran.
   std::string played() const {
