@@ -1,8 +1,8 @@
 // Keeps, orders and labels the display modes of the setup dialog.
 #include "display_modes.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -32,7 +32,9 @@ std::vector<vnDisplayMode> vnDisplayModesOffered(const std::vector<vnDisplayMode
     if (kept.size() == kMaxDisplayModes) break;
     kept.push_back(mode);
   }
-  std::qsort(kept.data(), kept.size(), sizeof(vnDisplayMode), vnDisplayModeCompare);
+  std::sort(kept.begin(), kept.end(), [](const vnDisplayMode& a, const vnDisplayMode& b) {
+    return vnDisplayModeCompare(&a, &b) < 0;
+  });
   return kept;
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "dialogs.h"
 #include "display_modes.h"
 #include "setup.h"
 
@@ -19,6 +20,7 @@ constexpr int32_t kDialogFps = 60;
 
 int32_t vnSetupDialog(int32_t* width, int32_t* height, int32_t* bits, int32_t* windowed,
                       int32_t* vsync, int32_t* fps, int32_t* antialias, int32_t* shaders) {
+  if (!vnDialogsAvailable()) return -1;
   std::vector<vnDisplayMode> reported;
   vnDisplayMode desktop = {0, 0, 0};
   vnDisplayModesQuery(&reported, &desktop);
