@@ -95,21 +95,42 @@ void setMaterial(scene::IParticleSystemSceneNode* node, video::ITexture* image) 
   node->setMaterialFlag(video::EMF_LIGHTING, false);
 }
 
-// Registers the finished emitter; a bad or taken id (reported by the table)
-// takes its node out of the scene again.
-void registerEmitter(s32 id, vnFxEmitter* emitter) {
-  if (vnListAdd(vnApp()->emitterList, id, emitter) != 0) {
-    emitter->node->remove();
-    std::free(emitter);
+// The particle image, the record and its particle system: null when the
+// image does not load or the node cannot be made.
+vnFxEmitter* newEmitter(const char* imageFile, u32 isMeshEmitter, video::ITexture** image) {
+  *image = vnApp()->driver->getTexture(imageFile);
+  if (!*image) {
+    return nullptr;
   }
-}
-
-vnFxEmitter* newRecord(u32 isMeshEmitter) {
   auto* emitter = static_cast<vnFxEmitter*>(std::calloc(1, sizeof(vnFxEmitter)));
-  if (emitter) {
-    emitter->isMeshEmitter = isMeshEmitter;
+  if (!emitter) {
+    return nullptr;
+  }
+  emitter->isMeshEmitter = isMeshEmitter;
+  emitter->node = addParticleNode();
+  if (!emitter->node) {
+    std::free(emitter);
+    return nullptr;
   }
   return emitter;
+}
+
+// Hands the source to the node with the fade-out and the material, and
+// registers the emitter. Without a source, or under a bad or taken id
+// (reported by the table), the node leaves the scene and nothing stays.
+void finishEmitter(s32 id, vnFxEmitter* emitter, scene::IParticleEmitter* source,
+                   video::ITexture* image) {
+  if (source) {
+    emitter->node->setEmitter(source);
+    source->drop();
+    addFadeOut(emitter->node);
+    setMaterial(emitter->node, image);
+    if (vnListAdd(vnApp()->emitterList, id, emitter) == 0) {
+      return;
+    }
+  }
+  emitter->node->remove();
+  std::free(emitter);
 }
 
 }  // namespace
@@ -122,30 +143,21 @@ void vnEmitterCreateBox(s32 id, const char* imageFile, f32 particleSize, f32 lif
   }
   const core::vector3df half(sizeX / 2 + kBoxMargin, sizeY / 2 + kBoxMargin,
                              sizeZ / 2 + kBoxMargin);
-  video::ITexture* image = app->driver->getTexture(imageFile);
-  if (!image) {
-    return;
-  }
-  vnFxEmitter* emitter = newRecord(0);
+  video::ITexture* image = nullptr;
+  vnFxEmitter* emitter = newEmitter(imageFile, 0, &image);
   if (!emitter) {
-    return;
-  }
-  emitter->node = addParticleNode();
-  if (!emitter->node) {
-    std::free(emitter);
     return;
   }
   scene::IParticleBoxEmitter* box = emitter->node->createBoxEmitter(
       core::aabbox3df(-half, half), core::vector3df(0, 0, 0), 0, 0, kStartColor, kStartColor,
       truncCount(lifeTime), truncCount(lifeTime + lifeTime / 10), truncAngle(spreadAngle),
       minStartSize(particleSize), maxStartSize(particleSize));
-  emitter->node->setEmitter(box);
-  box->drop();
-  addFadeOut(emitter->node);
-  emitter->node->getEmitter()->setMinParticlesPerSecond(0);
-  emitter->node->getEmitter()->setMaxParticlesPerSecond(0);
-  setMaterial(emitter->node, image);
-  registerEmitter(id, emitter);
+  // Silent until the first rate update.
+  if (box) {
+    box->setMinParticlesPerSecond(0);
+    box->setMaxParticlesPerSecond(0);
+  }
+  finishEmitter(id, emitter, box, image);
 }
 
 void vnEmitterCreateMesh(s32 id, s32 objectId, const char* imageFile, f32 particleSize) {
@@ -160,17 +172,9 @@ void vnEmitterCreateMesh(s32 id, s32 objectId, const char* imageFile, f32 partic
     vnErrorBox("Arg");
     return;
   }
-  video::ITexture* image = app->driver->getTexture(imageFile);
-  if (!image) {
-    return;
-  }
-  vnFxEmitter* emitter = newRecord(1);
+  video::ITexture* image = nullptr;
+  vnFxEmitter* emitter = newEmitter(imageFile, 1, &image);
   if (!emitter) {
-    return;
-  }
-  emitter->node = addParticleNode();
-  if (!emitter->node) {
-    std::free(emitter);
     return;
   }
   const core::vector3df still(0, 0, 0);
@@ -186,16 +190,7 @@ void vnEmitterCreateMesh(s32 id, s32 objectId, const char* imageFile, f32 partic
         kAnimatedMeshRate, kStartColor, kStartColor, kAnimatedMeshLifeMinMs, kAnimatedMeshLifeMaxMs,
         0, minStartSize(particleSize), maxStartSize(particleSize));
   }
-  if (!source) {
-    emitter->node->remove();
-    std::free(emitter);
-    return;
-  }
-  emitter->node->setEmitter(source);
-  source->drop();
-  addFadeOut(emitter->node);
-  setMaterial(emitter->node, image);
-  registerEmitter(id, emitter);
+  finishEmitter(id, emitter, source, image);
 }
 
 s32 vnEmitterExists(s32 id) { return emitterGet(id) ? 1 : 0; }
