@@ -35,8 +35,9 @@ constexpr uint32_t kSceneFrames = 10000;
 using Rgb3 = std::array<float, 3>;
 
 // A scene: the backdrop's zenith colour, one camera at the origin looking
-// along +Z, and optionally a card (a 4 x 4 quad) 10 ahead of it.
-inline std::string backdropScene(Rgb3 zenith, bool card = false) {
+// along +Z, and a number of cards (4 x 4 quads of one mesh file) 10 ahead of
+// it, all in one place.
+inline std::string backdropScene(Rgb3 zenith, int cards = 0) {
   VornWriter w;
   auto held = [&](const std::string& name, float value) {
     w.chan(name, 2, {Run::hold(kSceneFrames, value)});
@@ -46,12 +47,12 @@ inline std::string backdropScene(Rgb3 zenith, bool card = false) {
       .propFloat("framesPerSecond", kSceneFps);
   w.propInt("renderOpts", 0).close().close();
   w.open("BKDR").open("PRPS").propVec3("zenith", zenith[0], zenith[1], zenith[2]).close().close();
-  if (card) {
+  for (int i = 0; i < cards; ++i) {
     w.open("OBJE").name("card:Layer1").fnam("card.lwo").open("PRPS");
     w.propInt("numPoints", 4).propInt("numPolygons", 2).propInt("shadowOpts", 0).close().close();
   }
   w.open("CAME").name("cam").open("PRPS").propFloat2("fovAngles", 1.0f, 1.0f).close().close();
-  if (card) {
+  if (cards > 0) {
     w.open("CGRP").name("Vorn.World:card:Layer1");
     held("Position.Z", 10);
     held("Scale.X", 1);

@@ -133,7 +133,7 @@ TEST_F(DemoPlayer, TimeResetRestartsTheClock) {
 
 TEST_F(DemoPlayer, AnExtraIsDrawnOnlyInsideItsWindow) {
   demo_.write("red.vorn", vorn_test::backdropScene(kRed));
-  demo_.write("card.vorn", vorn_test::backdropScene(kBlue, true));
+  demo_.write("card.vorn", vorn_test::backdropScene(kBlue, 1));
   demo_.write("card.layer1.x", vorn_test::cardMesh());
   demo_.write("extra.demo.ini",
               part("part.1",
