@@ -114,6 +114,17 @@ TEST_F(Lights, VisibleListKeepsTheOrderOfBecomingVisible) {
   EXPECT_EQ(l1->getLightData().AmbientColor.toSColor().color, 0xFF336699u);
 }
 
+TEST(VisibleList, HidingWithNoVisibleLightSaysSoAndClearsTheFlag) {
+  vnLight stray{};
+  stray.visible = 1;
+  testing::internal::CaptureStdout();
+  vnLightSetVisibleListed(&stray, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR: make the light not visible but no visible light present!\n");
+  EXPECT_EQ(stray.visible, 0);
+  EXPECT_EQ(vnLightNthVisible(0), nullptr);
+}
+
 TEST_F(Lights, TypesRangesConesAndColoursReachTheLightData) {
   vnLightCreate(0);
   vnLightCreate(1);
