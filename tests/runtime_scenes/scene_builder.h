@@ -35,7 +35,7 @@ struct Object {
   std::string file;
   bool empty = false;
   int shadowOpts = 0;
-  int surfaces = 0;            // scene surfaces of the object's mesh file
+  int surfaces = 0;                               // scene surfaces of the object's mesh file
   std::vector<Channel> world = place({0, 0, 0});  // Position.X ... Scale.Z
 };
 
@@ -70,6 +70,7 @@ struct Emitter {
   float birthRate = 10;
   float lifeFrames = 25;
   float particleSize = 1;
+  float explosion = 0;  // spread: 45 degrees per unit
   std::vector<Channel> world = place({0, 0, 0});
 };
 
@@ -129,6 +130,7 @@ inline std::string Scene::bytes() const {
     w.propVec3("GeneratorSize", e.generatorSize[0], e.generatorSize[1], e.generatorSize[2]);
     w.propInt("ParticleLimit", e.particleLimit).propFloat("BirthRate", e.birthRate);
     w.propFloat2("LifeTime", e.lifeFrames, 0).propFloat("HyperVoxelParticleSize", e.particleSize);
+    w.propFloat("Explosion", e.explosion);
     if (!e.image.empty()) w.propString("HyperVoxelImage", e.image);
     w.close().close();
   }

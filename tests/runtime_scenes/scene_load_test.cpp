@@ -180,6 +180,25 @@ TEST_F(SceneLoad, AnExtraHasNoLightsHangsOnTheRigAndLeavesTheClearColour) {
   EXPECT_TRUE(vnObjectGet(70)->node->isVisible());
 }
 
+TEST_F(SceneLoad, BoxEmittersTakeTheSceneEmittersSizeLifeSpreadAndBox) {
+  particleImage("spark.png");
+  Scene scene;  // 25 frames per second
+  scene.emitters = {{"fx", "spark.png", {10, 0, 0}}};
+  scene.emitters[0].particleSize = 2;
+  scene.emitters[0].lifeFrames = 25;  // 1000 ms
+  scene.emitters[0].explosion = 0.5f;
+  ASSERT_EQ(load(scene, 0, 0, 0, 9), 0);
+  ASSERT_NE(emitterRecord(9), nullptr);
+  EXPECT_EQ(emitterRecord(9)->isMeshEmitter, 0u);
+  auto* box = static_cast<scene::IParticleBoxEmitter*>(emitterRecord(9)->node->getEmitter());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->getMinStartSize(), core::dimension2df(2, 2));
+  EXPECT_EQ(box->getMinLifeTime(), 1000u);
+  EXPECT_EQ(box->getMaxAngleDegrees(), 22);  // 0.5 x 45 truncated
+  EXPECT_NEAR(box->getBox().MinEdge.X, -5.00001f, 1e-5);
+  EXPECT_NEAR(box->getBox().MaxEdge.Y, 0.00001f, 1e-6);
+}
+
 // What the load reports: with the verbosity flag only the items that cannot
 // be loaded; always a mesh emitter without its object and an object with
 // more surfaces than it can keep.
