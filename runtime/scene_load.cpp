@@ -28,9 +28,14 @@ void loadObject(vnSceneSlot& slot, irr::s32 i, irr::s32 renderOptions) {
   const irr::s32 id = slot.firstObjectId + i;
   if (objects->isEmpty(source, i) != 0) return;
 
-  if (!vnCopyToBuffer(meshName, objects->meshFileName(source, i))) {
-    vnErrorBox("vnSceneLoad: The object id=%d mesh file name is longer than %d characters", id,
-               static_cast<int>(sizeof meshName) - 1);
+  // A name that does not fit leaves the buffer empty; the scene file
+  // library hands out an empty name for one that did not fit its own buffer.
+  // Either way there is no file to load: the object is left out.
+  vnCopyToBuffer(meshName, objects->meshFileName(source, i));
+  if (meshName[0] == '\0') {
+    const char* name = objects->name(source, i);
+    vnErrorBox("vnSceneLoad: The object id=%d '%s' has no mesh file name of at most %d characters",
+               id, name ? name : "(null)", static_cast<int>(sizeof meshName) - 1);
     return;
   }
   const irr::s32 shared = vnSceneFindSharedObject(slot.directory, meshName);

@@ -200,33 +200,35 @@ TEST_F(SceneLoad, BoxEmittersTakeTheSceneEmittersSizeLifeSpreadAndBox) {
 }
 
 // What the load reports: with the verbosity flag only the items that cannot
-// be loaded; always a mesh emitter without its object and an object with
-// more surfaces than it can keep.
+// be loaded; always a mesh emitter without its object, an object with more
+// surfaces than it can keep and an object without a usable mesh file name.
 TEST_F(SceneLoad, ItemsThatCannotBeLoadedAreLeftOutAndReported) {
   quadMesh("many.layer1.x");
   quadMesh("ball.layer1.x");
   particleImage("spark.png");
   Scene scene;
-  scene.objects = {{"lost:Layer1", "lost.lwo"},   // 100: no mesh file
-                   {"many:Layer1", "many.lwo"},   // 101: 70 surfaces
-                   {"ball:Layer1", "ball.lwo"}};  // 102
+  scene.objects = {{"lost:Layer1", "lost.lwo"},                       // 100: no mesh file
+                   {"many:Layer1", "many.lwo"},                       // 101: 70 surfaces
+                   {"ball:Layer1", "ball.lwo"},                       // 102
+                   {"long:Layer1", std::string(300, 'l') + ".lwo"}};  // 103: name too long
   scene.objects[1].surfaces = 70;
   scene.emitters = {{"noimage", ""},                           // 200
                     {"fx", "missing.png"},                     // 201
                     {"nowhere", "spark.png", {0, 0, 0}},       // 202: a mesh emitter without object
                     {"ball:Layer1", "spark.png", {0, 0, 0}}};  // 203: on object 102
-  const std::string always =
+  const std::string surfaces =
       "The object id=101 'many.layer1.x' numSurfaces=70 > NOF_SURFACE_MAX=65. Will result in "
-      "corruption\n"
-      "fxemitter mesh id=202 image file='spark.png' cannot find object \n";
-  const std::string verbose =
-      "The object id=100 'lost.layer1.x' cannot be loaded\n"
-      "The object id=101 'many.layer1.x' numSurfaces=70 > NOF_SURFACE_MAX=65. Will result in "
-      "corruption\n"
-      "fxemitter id=200 : image file='(null)' not set\n"
-      "The fxemitter id=201 image file='missing.png' cannot be loaded\n"
-      "fxemitter mesh id=202 image file='spark.png' cannot find object \n"
-      "The fxemitter id=202 image file='spark.png' cannot be loaded\n";
+      "corruption\n";
+  const std::string tooLong =
+      "vnSceneLoad: The object id=103 'long:Layer1' has no mesh file name of at most 255 "
+      "characters\n";
+  const std::string noObject = "fxemitter mesh id=202 image file='spark.png' cannot find object \n";
+  const std::string always = surfaces + tooLong + noObject;
+  const std::string verbose = "The object id=100 'lost.layer1.x' cannot be loaded\n" + surfaces +
+                              tooLong + "fxemitter id=200 : image file='(null)' not set\n" +
+                              "The fxemitter id=201 image file='missing.png' cannot be loaded\n" +
+                              noObject +
+                              "The fxemitter id=202 image file='spark.png' cannot be loaded\n";
   for (u32 flag : {0u, 1u}) {
     SCOPED_TRACE(flag);
     vnSceneSetVerbose(flag);
@@ -238,11 +240,14 @@ TEST_F(SceneLoad, ItemsThatCannotBeLoadedAreLeftOutAndReported) {
     for (size_t at = 0; at < messages.size();) {
       const size_t end = messages.find('\n', at);
       const std::string line = messages.substr(at, end - at + 1);
-      if (line.rfind("The ", 0) == 0 || line.rfind("fxemitter", 0) == 0) ours += line;
+      for (const char* start : {"The ", "fxemitter", "vnSceneLoad"}) {
+        if (line.rfind(start, 0) == 0) ours += line;
+      }
       at = end == std::string::npos ? messages.size() : end + 1;
     }
     EXPECT_EQ(ours, flag ? verbose : always);
     EXPECT_EQ(vnObjectExists(100), 0);
+    EXPECT_EQ(vnObjectExists(103), 0);
     ASSERT_NE(vnObjectGet(101), nullptr);
     EXPECT_EQ(vnObjectGet(101)->numSurfaces, 65);  // the first 65 are kept
     for (s32 id : {200, 201, 202}) EXPECT_EQ(vnEmitterExists(id), 0) << id;
