@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app_state.h"
+#include "files.h"
 #include "helpers.h"
 #include "objects.h"
 
@@ -98,7 +99,8 @@ void setMaterial(scene::IParticleSystemSceneNode* node, video::ITexture* image) 
 // The particle image, the record and its particle system: null when the
 // image does not load or the node cannot be made.
 vnFxEmitter* newEmitter(const char* imageFile, u32 isMeshEmitter, video::ITexture** image) {
-  *image = vnApp()->driver->getTexture(imageFile);
+  // Scene files written on Windows name the image with '\' separators.
+  *image = vnApp()->driver->getTexture(vnNativePath(imageFile).c_str());
   if (!*image) {
     return nullptr;
   }

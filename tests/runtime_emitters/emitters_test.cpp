@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -139,6 +140,12 @@ TEST_F(Emitters, BoxEmitterIsSetUpFromTheSceneValues) {
     EXPECT_EQ(material.getTexture(0), vnApp()->driver->getTexture(image_.c_str()));
     ++id;
   }
+
+  // An image named with Windows separators, as scene files may hold it.
+  std::filesystem::create_directories(temp_.path("fx"));
+  ASSERT_TRUE(vorn_test::writeImage(temp_.path("fx/dot.png"), vorn_test::Image(2, 2)));
+  vnEmitterCreateBox(20, (temp_.dir() + "\\fx\\dot.png").c_str(), 1, 1000, 0, 1, 1, 1);
+  EXPECT_EQ(vnEmitterExists(20), 1);
 }
 
 TEST_F(Emitters, BoxEmitterRatesFollowTheSceneRate) {
