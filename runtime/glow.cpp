@@ -21,7 +21,7 @@ void drawGlowStep(vnAppState* app, lppCtx_s* ctx, video::ITexture* target, video
   app->driver->setRenderTarget(target, false, false, video::SColor(0));
   video::SMaterial& material = ctx->screenQuadPP->getMaterial();
   material.setTexture(0, source);
-  material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(vnIrrShaderGetMaterialType(shader));
+  vnLppSetQuadShader(ctx->screenQuadPP, shader);
   ctx->screenQuadPP->render(app->driver);
 }
 

@@ -153,6 +153,10 @@ bool addQuads(lppCtx_s* ctx) {
     return false;
   }
   setScreenLayer(ctx->screenQuadPP->getMaterial(), 0, ctx->halfScreen[0], true);
+  // Each render target has a depth buffer of its own that nothing clears:
+  // the glow quad, which lies on the near plane and covers its target, is
+  // drawn without a depth test.
+  ctx->screenQuadPP->getMaterial().ZBuffer = video::ECFN_ALWAYS;
   return true;
 }
 

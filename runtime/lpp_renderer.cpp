@@ -51,8 +51,7 @@ void overrideOff(video::IVideoDriver* driver) {
 }
 
 void drawScreenQuad(vnAppState* app, CScreenQuad* quad, shaderCtx_s* shader) {
-  quad->getMaterial().MaterialType =
-      static_cast<video::E_MATERIAL_TYPE>(vnIrrShaderGetMaterialType(shader));
+  vnLppSetQuadShader(quad, shader);
   quad->render(app->driver);
 }
 
@@ -114,6 +113,13 @@ shaderCtx_s* lightVariant(lppCtx_s* ctx, const core::matrix4& view,
 }
 
 }  // namespace
+
+void vnLppSetQuadShader(CScreenQuad* quad, shaderCtx_s* shader) {
+  video::SMaterial& material = quad->getMaterial();
+  material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(vnIrrShaderGetMaterialType(shader));
+  const bool blends = vnIrrShaderGetBaseMaterial(shader) == video::EMT_TRANSPARENT_ADD_COLOR;
+  material.BlendOperation = blends ? video::EBO_ADD : video::EBO_NONE;
+}
 
 void vnLppRender(vnAppState* app, lppCtx_s* ctx) {
   video::IVideoDriver* driver = app->driver;

@@ -85,6 +85,11 @@ void vnLppDepthMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surf
 void vnLppFinalMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surface,
                         irr::video::SMaterial& material);
 
+// Gives a screen quad the shader's material type. The engine resets the
+// blending of a shader material whose base blends when it is the first
+// draw after a change of render target; the quad's blend operation keeps it.
+void vnLppSetQuadShader(CScreenQuad* quad, shaderCtx_s* shader);
+
 // Saving and restoring a node's materials around one draw. Save returns a
 // new array; restore writes it back and deletes it.
 irr::core::array<materialCtx_s>* vnLppMaterialsSave(irr::scene::ISceneNode* node);

@@ -81,6 +81,19 @@ TEST_F(LightPass, PointLightFallsOffWithAngleAndDistance) {
   EXPECT_EQ(shown.at(4, 92).getRed(), 0u);
 }
 
+TEST_F(LightPass, LightsGatherByTheAdditiveColourBlend) {
+  // Each light is added as source + destination * (1 - source).
+  const core::vector3df left(-200, 0, 350), right(200, 0, 350);
+  vnLightSetRange(addLight(left, 0xFFFFFFFF), 700);
+  vnLightSetRange(addLight(right, 0xFFFFFFFF), 700);
+  const f32 white[3] = {1, 1, 1};
+  const std::vector<core::vector2di> pixels = {{64, 48}, {30, 20}, {100, 70}};
+  expectLit(frame(), pixels, white, [&](core::vector3df x) {
+    const double a = pointLight(x, left, 700), b = pointLight(x, right, 700);
+    return b + a * (1 - b);
+  });
+}
+
 TEST_F(LightPass, SpotLightInsideAtTheEdgeAndOutsideItsCone) {
   const s32 id = addLight(core::vector3df(0, 0, 0), kOrangeArgb);
   vnLightSetSpot(id, 20, 30);
