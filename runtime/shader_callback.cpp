@@ -55,6 +55,16 @@ void sendByRegister(irr::video::IMaterialRendererServices* services, const shade
   if (param.toPixel) services->setPixelShaderConstant(floats, param.paramRegister, registers);
 }
 
+// A value of one to four floats: 'count' floats by name, or one register.
+void sendSmall(irr::video::IMaterialRendererServices* services, bool isHLSL,
+               const shaderParam_s& param, const f32* value, s32 count) {
+  if (isHLSL) {
+    sendByName(services, param, value, count);
+  } else {
+    sendByRegister(services, param, value, 1);
+  }
+}
+
 // Sends count floats: by name, or by register with the last register filled
 // up with zeros so nothing beyond the floats is read.
 void sendFloats(irr::video::IMaterialRendererServices* services, bool isHLSL,
@@ -82,11 +92,7 @@ void sendLiteral(irr::video::IMaterialRendererServices* services, bool isHLSL,
     case SHADER_PARAM_FLOAT2:
     case SHADER_PARAM_FLOAT3:
     case SHADER_PARAM_FLOAT4:
-      if (isHLSL) {
-        sendByName(services, param, param.values, param.paramType + 1);
-      } else {
-        sendByRegister(services, param, param.values, 1);
-      }
+      sendSmall(services, isHLSL, param, param.values, param.paramType + 1);
       return;
     case SHADER_PARAM_FLOATN:
       if (param.floatArray) {
@@ -115,11 +121,7 @@ void sendSurface(irr::video::IMaterialRendererServices* services, bool isHLSL,
   } else if (channel.kind == 2) {
     value[0] = static_cast<f32>(channel.value.i[0]);
   }
-  if (isHLSL) {
-    sendByName(services, param, value, 3);
-  } else {
-    sendByRegister(services, param, value, 1);
-  }
+  sendSmall(services, isHLSL, param, value, 3);
 }
 
 // A matrix to both kinds of shader: 16 floats by name, or 4 registers when
@@ -144,42 +146,21 @@ irr::scene::ICameraSceneNode* activeCamera() {
   return smgr ? smgr->getActiveCamera() : nullptr;
 }
 
-// Position (w 1) or direction (w 0), or a colour, of a visible light.
+// Position (w 1), direction (w 0), diffuse or ambient colour (what 0-3) of
+// a visible light; assembler shaders take positions and directions only.
 void sendLight(irr::video::IMaterialRendererServices* services, bool isHLSL,
                const shaderParam_s& param, s32 light, s32 what) {
   const irr::video::SLight* data = vnLightGetData(light);
-  if (!data) return;
+  if (!data || (what >= 2 && !isHLSL)) return;
   f32 value[4];
-  switch (what) {
-    case 0:
-      value[0] = data->Position.X, value[1] = data->Position.Y, value[2] = data->Position.Z;
-      value[3] = 1.f;
-      break;
-    case 1:
-      value[0] = data->Direction.X, value[1] = data->Direction.Y, value[2] = data->Direction.Z;
-      value[3] = 0.f;
-      break;
-    default: {
-      const irr::video::SColorf& c = what == 2 ? data->DiffuseColor : data->AmbientColor;
-      value[0] = c.r, value[1] = c.g, value[2] = c.b, value[3] = c.a;
-      if (!isHLSL) return;  // assembler shaders take positions and directions only
-    }
-  }
-  if (isHLSL) {
-    sendByName(services, param, value, 4);
+  if (what < 2) {
+    const irr::core::vector3df& v = what == 0 ? data->Position : data->Direction;
+    value[0] = v.X, value[1] = v.Y, value[2] = v.Z, value[3] = what == 0 ? 1.f : 0.f;
   } else {
-    sendByRegister(services, param, value, 1);
+    const irr::video::SColorf& c = what == 2 ? data->DiffuseColor : data->AmbientColor;
+    value[0] = c.r, value[1] = c.g, value[2] = c.b, value[3] = c.a;
   }
-}
-
-// A value of one to four floats: 'count' floats by name, or one register.
-void sendSmall(irr::video::IMaterialRendererServices* services, bool isHLSL,
-               const shaderParam_s& param, const f32* value, s32 count) {
-  if (isHLSL) {
-    sendByName(services, param, value, count);
-  } else {
-    sendByRegister(services, param, value, 1);
-  }
+  sendSmall(services, isHLSL, param, value, 4);
 }
 
 void sendSemantic(irr::video::IMaterialRendererServices* services, irr::video::IVideoDriver* driver,

@@ -81,25 +81,21 @@ shaderCtx_s* vnIrrShaderCreate(const char* fileName, const char* const* defineLi
     vnIrrShaderFree(shader);
     return nullptr;
   }
-  shader->vertexText = loadShaderFileContent(shader->vertexFile);
-  const char* failedFile = shader->vertexFile;
-  const char* failedStep = "loadShaderFileContent";
-  if (shader->vertexText) {
-    shader->pixelText = loadShaderFileContent(shader->pixelFile);
-    failedFile = shader->pixelFile;
-    if (shader->pixelText) {
-      failedStep = "shaderPreprocess";
-      failedFile = shader->vertexFile;
-      if (shaderPreprocess(shader->vertexText, defineList) == 0) {
-        failedFile = shader->pixelFile;
-        if (shaderPreprocess(shader->pixelText, defineList) == 0) failedFile = nullptr;
-      }
-    }
-  }
-  if (failedFile) {
-    vnDebugPrint("!! ERROR: vnIrrShaderCreate() %s('%s') failed\n", failedStep, failedFile);
+  // Reports the failed step, releases what was read and the record.
+  auto fail = [shader](const char* step, const char* file) -> shaderCtx_s* {
+    vnDebugPrint("!! ERROR: vnIrrShaderCreate() %s('%s') failed\n", step, file);
     vnIrrShaderFree(shader);
     return nullptr;
+  };
+  shader->vertexText = loadShaderFileContent(shader->vertexFile);
+  if (!shader->vertexText) return fail("loadShaderFileContent", shader->vertexFile);
+  shader->pixelText = loadShaderFileContent(shader->pixelFile);
+  if (!shader->pixelText) return fail("loadShaderFileContent", shader->pixelFile);
+  if (shaderPreprocess(shader->vertexText, defineList) != 0) {
+    return fail("shaderPreprocess", shader->vertexFile);
+  }
+  if (shaderPreprocess(shader->pixelText, defineList) != 0) {
+    return fail("shaderPreprocess", shader->pixelFile);
   }
   parseShaderFile(shader, shader->vertexFile, shader->vertexText, 0);
   if (std::strcmp(shader->vertexFile, shader->pixelFile) != 0) {
