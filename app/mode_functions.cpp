@@ -1,22 +1,11 @@
 // Binds each run of the entry to the function that performs it.
 #include "mode_functions.h"
 
-#include <cstdio>
-
 #include "demo_load.h"
+#include "object_viewer.h"
 #include "packed_demo.h"
 #include "packer.h"
 #include "scene_viewer.h"
-
-namespace {
-
-// A mode whose code is not in this build: said on standard error; fails.
-int notBuilt(const char* what) {
-  std::fprintf(stderr, "vorn: %s is not available in this build\n", what);
-  return 1;
-}
-
-}  // namespace
 
 int32_t vnModeResourcesPresent() { return vnResourcesPresent(); }
 
@@ -32,7 +21,8 @@ int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options) {
       vnViewScene(path, options);
       return 0;
     case MODE_OBJECT:
-      return notBuilt("the object viewer");
+      vnViewObject(path);
+      return 0;
     case MODE_DEMO:
       vnDemoPlayFile(path);
       return 0;

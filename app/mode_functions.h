@@ -1,5 +1,4 @@
-// The functions behind each run of the entry, in one place: a mode that is
-// not part of this build says so on standard error and fails.
+// The functions behind each run of the entry, in one place.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +14,5 @@ void vnModePack(const char* executable, const char* script);
 // Plays the packed demo; 0 when it played.
 int32_t vnModePlayPacked();
 // Runs the mode on the path with the display open. Returns the exit status:
-// 0 (the modes report their own failures), non-zero for a missing mode.
+// 0 (the modes report their own failures).
 int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options);
