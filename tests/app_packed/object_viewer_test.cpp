@@ -133,9 +133,18 @@ TEST_F(ObjectViewer, LeftArrowTurnsIt) {
   const int nearTop = kCentre - static_cast<int>(half_ * 0.8);
   ASSERT_TRUE(isObject(vorn_test::windowPixel(window, nearSide, kCentre)));
   xdotool(window, "keydown Left");
-  EXPECT_TRUE(waitForPixel(*player, window, nearSide, kCentre, isBackdrop));
+  // The top edge is read in the same poll in which the side pixel turns,
+  // while the square is still far from edge-on.
+  bool turned = false;
+  Rgb top;
+  for (int waited = 0; waited < kPatienceMs && player->running() && !turned; waited += kPollMs) {
+    turned = isBackdrop(vorn_test::windowPixel(window, nearSide, kCentre));
+    top = vorn_test::windowPixel(window, kCentre, nearTop);
+    if (!turned) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
   xdotool(window, "keyup Left");
-  EXPECT_TRUE(isObject(vorn_test::windowPixel(window, kCentre, nearTop)));
+  EXPECT_TRUE(turned);
+  EXPECT_TRUE(isObject(top));
 }
 
 }  // namespace
