@@ -46,6 +46,12 @@ class Frame : public testing::Test {
     vnDrawFrame();
     return vorn_test::readFramePixels(vnApp()->driver);
   }
+  // The plain frame, which the front end draws when the renderer is off.
+  static vorn_test::FramePixels drawPlain() {
+    EXPECT_TRUE(vnApp()->device->run());
+    vnRenderFrame(vnApp(), 0);
+    return vorn_test::readFramePixels(vnApp()->driver);
+  }
 
  private:
   TempTree tree_;
@@ -54,7 +60,7 @@ class Frame : public testing::Test {
 }  // namespace
 
 TEST_F(Frame, PlainFrameClearsWithTheStoredColourAlphaIncluded) {
-  const vorn_test::FramePixels frame = draw();
+  const vorn_test::FramePixels frame = drawPlain();
   ASSERT_EQ(frame.width, kSize);
   for (u32 y : {0u, 100u, kSize - 1}) {
     for (u32 x : {0u, 131u, kSize - 1}) {

@@ -1,0 +1,18 @@
+// The functions behind each run of the entry, in one place.
+#pragma once
+
+#include <cstdint>
+
+#include "modes.h"
+
+// 0 when the program holds a packed demo, else -1.
+int32_t vnModeResourcesPresent();
+// The converter ("-binary") with its path, which may be null.
+void vnModeConvert(const char* path, vnViewOptions* options);
+// The packer ("-demoexe"): the output executable and the demo script.
+void vnModePack(const char* executable, const char* script);
+// Plays the packed demo; 0 when it played.
+int32_t vnModePlayPacked();
+// Runs the mode on the path with the display open. Returns the exit status:
+// 0 (the modes report their own failures).
+int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options);

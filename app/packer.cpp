@@ -1,0 +1,229 @@
+// The packer: a copy of the running program that carries a demo in four cabinets.
+#include "packer.h"
+
+#include <stdlib.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "cabinet.h"
+#include "demo_script.h"
+#include "exe_resources.h"
+#include "files.h"
+#include "helpers.h"
+#include "packed_demo.h"
+#include "window.h"
+
+namespace {
+
+// The running program's own file, packed demo resources included.
+constexpr char kOwnProgram[] = "/proc/self/exe";
+constexpr char kCabinetType[] = "CAB";
+// Pause after each stored cabinet.
+constexpr irr::u32 kCabinetPauseMs = 200;
+
+// What each scene folder contributes: meshes, scenes, images, shaders, terrain.
+constexpr const char* kDataPatterns[] = {"*.x",    "*.lws.ini.bin", "*.vorn", "*.jpg",
+                                         "*.png",  "*.jpeg",        "*.bmp",  "*.gif",
+                                         "*.hlsl", "*.vsh",         "*.psh",  "*.raw"};
+// The post-effect shader files of the shaders folder.
+constexpr const char* kPostEffectPatterns[] = {"*.dbs", "*.fx", "*.hlsl"};
+// Every format the music layer plays.
+constexpr const char* kMusicPatterns[] = {"*.mp3",  "*.mpg", "*.mpeg", "*.ogg", "*.wav",
+                                          "*.flac", "*.mod", "*.xm",   "*.it"};
+// The renderer's own shader files beside the program.
+constexpr const char* kDefaultDataPatterns[] = {"shaders/*.fx", "shaders/*.hlsl", "shaders/*.vsh",
+                                                "shaders/*.psh"};
+constexpr char kLoadingImage[] = "loading.png";
+
+// The folder followed by the pattern; an empty folder adds nothing before it.
+std::string inFolder(const char* folder, const char* pattern) {
+  std::string joined = folder;
+  if (!joined.empty() && !vnIsPathSeparator(joined.back())) joined += '/';
+  return joined + pattern;
+}
+
+// The patterns as one text, each followed by a blank, for messages.
+std::string patternText(const std::vector<std::string>& patterns) {
+  std::string text;
+  for (const std::string& pattern : patterns) text += pattern + " ";
+  return text;
+}
+
+// The scene folders of all parts and extras in order, the first of each
+// name (case ignored) kept; false after a message when there are too many.
+bool collectFolders(const vnDemo& demo, std::vector<const char*>* folders) {
+  std::vector<const char*> all;
+  auto add = [&](const char* folder) {
+    if (folder[0] == '\0') return true;
+    if (all.size() + 1 >= static_cast<size_t>(kPackMaxDirectories)) {
+      vnErrorBox("Reached max directories\n");
+      return false;
+    }
+    all.push_back(folder);
+    return true;
+  };
+  for (int p = 0; p < demo.partCount; ++p) {
+    const vnDemoPart& part = demo.parts[p];
+    if (!add(part.directory)) return false;
+    for (int e = 0; e < part.extraCount; ++e) {
+      if (!add(part.extras[e].directory)) return false;
+    }
+  }
+  for (const char* folder : all) {
+    bool seen = false;
+    for (const char* kept : *folders) seen = seen || strcasecmp(kept, folder) == 0;
+    if (!seen) folders->push_back(folder);
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "/" : folder;
+}
+
+// A fresh name beside the target for the executable while it is built.
+bool reserveWorkFile(const std::string& target, std::string* work) {
+  std::string pattern = folderOf(target) + "/.vorn-pack-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  close(fd);
+  *work = pattern;
+  return true;
+}
+
+// The steps of the packer on the work file; -1 after a message.
+irr::s32 packInto(const std::string& work, const std::string& target, const vnDemo& demo,
+                  const std::string& script, const std::vector<const char*>& folders) {
+  std::string error;
+  if (!vnResourceWriteCopy(kOwnProgram, work, {}, &error)) {
+    vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
+               error.c_str());
+    return -1;
+  }
+  const std::string scriptFolder = folderOf(script);
+
+  std::vector<std::string> data;
+  for (const char* folder : folders) vnPackAddDirectoryPatterns(&data, folder);
+  if (demo.shadersDirectory[0] != '\0') {
+    for (const char* pattern : kPostEffectPatterns) {
+      data.push_back(inFolder(demo.shadersDirectory, pattern));
+    }
+  }
+  data.push_back(std::filesystem::path(script).filename().string());
+  if (vnPackCabinetToResource(work.c_str(), kResourceDemoData, scriptFolder.c_str(), data, false) !=
+      0) {
+    vnErrorBox("Failed to add data to cab base_dir='%s' dirlist='%s'\n", scriptFolder.c_str(),
+               patternText(data).c_str());
+    return -1;
+  }
+  vnSleep(kCabinetPauseMs);
+
+  std::vector<std::string> music;
+  for (const char* pattern : kMusicPatterns)
+    music.push_back(inFolder(demo.musicDirectory, pattern));
+  // A demo without music gets an empty music cabinet.
+  if (vnPackCabinetToResource(work.c_str(), kResourceDemoMusic, scriptFolder.c_str(), music,
+                              true) != 0) {
+    vnErrorBox("Failed to add music to cab base_dir='%s' dirlist='%s'\n", scriptFolder.c_str(),
+               patternText(music).c_str());
+    return -1;
+  }
+  vnSleep(kCabinetPauseMs);
+
+  const std::vector<std::string> loading = {kLoadingImage};
+  if (vnPackCabinetToResource(work.c_str(), kResourceDemoLoading, scriptFolder.c_str(), loading,
+                              false) != 0) {
+    vnErrorBox("Failed to add loading to cab base_dir='%s' dirlist='%s'\n", scriptFolder.c_str(),
+               patternText(loading).c_str());
+    return -1;
+  }
+  vnSleep(kCabinetPauseMs);
+
+  const char* programFolder = vnExeDirectory();
+  const std::vector<std::string> defaults(std::begin(kDefaultDataPatterns),
+                                          std::end(kDefaultDataPatterns));
+  if (!programFolder || vnPackCabinetToResource(work.c_str(), kResourceDefaultData, programFolder,
+                                                defaults, false) != 0) {
+    vnErrorBox("Failed to add default data to cab base_dir='%s' dirlist='%s'\n",
+               programFolder ? programFolder : "", patternText(defaults).c_str());
+    return -1;
+  }
+  vnSleep(kCabinetPauseMs);
+  return 0;
+}
+
+}  // namespace
+
+void vnPackAddDirectoryPatterns(std::vector<std::string>* patterns, const char* folder) {
+  for (const char* pattern : kDataPatterns) patterns->push_back(inFolder(folder, pattern));
+}
+
+irr::s32 vnPackCabinetToResource(const char* executablePath, irr::u16 resourceId,
+                                 const char* folder, const std::vector<std::string>& patterns,
+                                 bool allowEmpty) {
+  std::vector<std::string> names;
+  std::vector<irr::u8> cabinet;
+  std::string error;
+  if (!vnCabinetCollectFiles(folder, patterns, &names, &error) ||
+      !vnCabinetWrite(folder, names, &cabinet, &error)) {
+    vnErrorBox("vnPackCabinetToResource: %s\n", error.c_str());
+    return -1;
+  }
+  if (names.empty() && !allowEmpty) {
+    vnErrorBox("vnPackCabinetToResource: no files for cab %d in %s\n", resourceId, folder);
+    return -1;
+  }
+  return vnResourceWriteFile(executablePath, cabinet, resourceId);
+}
+
+irr::s32 vnResourceWriteFile(const char* executablePath, const std::vector<irr::u8>& cabinet,
+                             irr::u16 resourceId) {
+  vnResourceTable table;
+  std::string error;
+  if (vnResourceTableRead(executablePath, &table, &error) == vnResourceTableState::kDamaged) {
+    vnErrorBox("Failed to BeginUpdate %s\n%s\n", executablePath, error.c_str());
+    return -1;
+  }
+  if (!vnResourceWriteCopy(executablePath, executablePath, {{kCabinetType, resourceId, cabinet}},
+                           &error)) {
+    vnErrorBox("Failed to EndUpdate %s: %s\n", executablePath, error.c_str());
+    return -1;
+  }
+  return 0;
+}
+
+irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
+  vnDemo* demo = static_cast<vnDemo*>(std::calloc(1, sizeof(vnDemo)));
+  if (!demo) return -1;
+  irr::s32 result = -1;
+  std::vector<const char*> folders;
+  std::string work;
+  if (vnDemoParseIni(demo, scriptPath) != 0) {
+    vnErrorBox("Failed to load ini file %s\n", scriptPath ? scriptPath : "(null)");
+  } else if (collectFolders(*demo, &folders)) {
+    std::error_code ignored;
+    const std::string target = std::filesystem::absolute(outputPath, ignored).string();
+    const std::string script = std::filesystem::absolute(scriptPath, ignored).string();
+    if (!reserveWorkFile(target, &work)) {
+      vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
+                 std::strerror(errno));
+    } else if (packInto(work, target, *demo, script, folders) == 0) {
+      // Only a complete executable takes the target's name.
+      if (rename(work.c_str(), target.c_str()) == 0) {
+        result = 0;
+      } else {
+        vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
+                   std::strerror(errno));
+      }
+    }
+  }
+  if (result != 0 && !work.empty()) unlink(work.c_str());
+  std::free(demo);
+  return result;
+}

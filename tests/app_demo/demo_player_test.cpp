@@ -1,0 +1,245 @@
+// The player on small demos, as a user meets it: the real program under
+// Xvfb, its window's pixels read from the X server, keys sent with xdotool,
+// and what it played written by SDL's disk audio driver.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "demo_fixture.h"
+#include "wav_file.h"
+#include "x11_screen.h"
+
+using vorn_test::DemoFolder;
+using vorn_test::Player;
+using vorn_test::Rgb;
+
+namespace {
+
+// How long a test waits for what it expects before it gives up: a bound
+// against hanging, not a measure of speed.
+constexpr int kPatienceMs = 60000;
+constexpr int kPollMs = 20;
+
+const vorn_test::Rgb3 kRed{1, 0, 0};
+const vorn_test::Rgb3 kGreen{0, 1, 0};
+const vorn_test::Rgb3 kBlue{0, 0, 1};
+const vorn_test::Rgb3 kWhite{1, 1, 1};
+
+bool near(const Rgb& c, int r, int g, int b, int tolerance = 8) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+         std::abs(c.b - b) <= tolerance;
+}
+bool isRed(const Rgb& c) { return near(c, 255, 0, 0); }
+bool isGreen(const Rgb& c) { return near(c, 0, 255, 0); }
+bool isBlue(const Rgb& c) { return near(c, 0, 0, 255); }
+
+// The player's window, once it is there.
+unsigned long waitForWindow(Player& player) {
+  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
+    if (const unsigned long window = vorn_test::findWindow("Vorn")) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return 0;
+}
+
+// Samples the window's centre until the colour satisfies the test; returns
+// the colours seen on the way (the last one satisfies it unless time ran out).
+std::vector<Rgb> watchCentre(Player& player, unsigned long window,
+                             const std::function<bool(const Rgb&)>& until) {
+  std::vector<Rgb> seen;
+  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
+    const Rgb c =
+        vorn_test::windowPixel(window, vorn_test::kDemoWindow / 2, vorn_test::kDemoWindow / 2);
+    if (seen.empty() || !near(seen.back(), c.r, c.g, c.b, 0)) seen.push_back(c);
+    if (until(c)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return seen;
+}
+
+bool waitForCentre(Player& player, unsigned long window,
+                   const std::function<bool(const Rgb&)>& until) {
+  const std::vector<Rgb> seen = watchCentre(player, window, until);
+  return !seen.empty() && until(seen.back());
+}
+
+// Holds Escape on the player's window until the player has ended.
+bool quitWithEscape(Player& player, unsigned long window) {
+  const std::string id = std::to_string(window);
+  std::system(("xdotool windowfocus --sync " + id + " keydown Escape").c_str());
+  const bool ended = player.waitForExit();
+  std::system("xdotool keyup Escape");
+  return ended;
+}
+
+std::string part(const std::string& section, const std::string& keys) {
+  return "[" + section + "]\n" + keys + "\n";
+}
+
+class DemoPlayer : public testing::Test {
+ protected:
+  DemoFolder demo_;
+};
+
+TEST_F(DemoPlayer, ADemoOfOnePartEndsAtOnce) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("one.demo.ini", part("part.1", "time=0\nfilename=red.vorn"));
+  Player player(demo_, "one.demo.ini");
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_EQ(player.status(), 0) << player.err();
+  EXPECT_EQ(player.err().find("Fail"), std::string::npos) << player.err();
+}
+
+TEST_F(DemoPlayer, PartsSwitchAtTheirTimeAndEscapeQuits) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("green.vorn", vorn_test::backdropScene(kGreen));
+  demo_.write("two.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                  part("part.2", "time=1500\nfilename=green.vorn") +
+                                  part("part.end", "time=600000"));
+  Player player(demo_, "two.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  EXPECT_TRUE(waitForCentre(player, window, isRed)) << player.err();
+  EXPECT_TRUE(waitForCentre(player, window, isGreen)) << player.err();
+  ASSERT_TRUE(quitWithEscape(player, window));
+  EXPECT_EQ(player.status(), 0);
+}
+
+TEST_F(DemoPlayer, TimeResetRestartsTheClock) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("green.vorn", vorn_test::backdropScene(kGreen));
+  demo_.write("blue.vorn", vorn_test::backdropScene(kBlue));
+  // Without the reset the third part would begin in the pass after the
+  // second, whose time it equals: green would show for one frame only.
+  demo_.write("reset.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                    part("part.2", "time=1000\ntimereset=1\nfilename=green.vorn") +
+                                    part("part.3", "time=1000\nfilename=blue.vorn") +
+                                    part("part.end", "time=600000"));
+  Player player(demo_, "reset.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  EXPECT_TRUE(waitForCentre(player, window, isRed));
+  // Green holds for the second part's whole second: the polls see it.
+  const std::vector<Rgb> seen = watchCentre(player, window, isBlue);
+  ASSERT_TRUE(!seen.empty() && isBlue(seen.back()));
+  int greenPolls = 0;
+  for (const Rgb& c : seen) greenPolls += isGreen(c);
+  EXPECT_EQ(greenPolls, 1);
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
+TEST_F(DemoPlayer, AnExtraIsDrawnOnlyInsideItsWindow) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("card.vorn", vorn_test::backdropScene(kBlue, 1));
+  demo_.write("card.layer1.x", vorn_test::cardMesh());
+  demo_.write("extra.demo.ini",
+              part("part.1",
+                   "time=0\nfilename=red.vorn\nextra.0.directory=.\nextra.0.filename=card.vorn\n"
+                   "extra.0.time=1500\nextra.0.length=1500") +
+                  part("part.end", "time=600000"));
+  Player player(demo_, "extra.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  // Before its window the card is parked: the part's backdrop shows.
+  EXPECT_TRUE(waitForCentre(player, window, isRed)) << player.err();
+  EXPECT_TRUE(waitForCentre(player, window, [](const Rgb& c) { return c.r >= 0 && !isRed(c); }))
+      << player.err();
+  // The extra's backdrop is not the frame's: only its card covers the centre.
+  const Rgb corner = vorn_test::windowPixel(window, 1, 1);
+  EXPECT_TRUE(isRed(corner)) << corner.r << "," << corner.g << "," << corner.b;
+  EXPECT_TRUE(waitForCentre(player, window, isRed));
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
+TEST_F(DemoPlayer, AFadeOutDarkensTheWindowToTheFadersColour) {
+  demo_.write("white.vorn", vorn_test::backdropScene(kWhite));
+  demo_.write("fade.demo.ini",
+              part("part.1",
+                   "time=0\nfilename=white.vorn\nfader.0.time=500\nfader.0.length=600000\n"
+                   "fader.0.fadelength=3000\nfader.0.color=0x000000") +
+                  part("part.end", "time=600000"));
+  Player player(demo_, "fade.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, [](const Rgb& c) { return near(c, 255, 255, 255); }));
+  const std::vector<Rgb> seen =
+      watchCentre(player, window, [](const Rgb& c) { return near(c, 0, 0, 0, 2); });
+  ASSERT_TRUE(!seen.empty() && near(seen.back(), 0, 0, 0, 2));
+  // The grey falls step by step with the fade's progress, never back up,
+  // and stays grey (the fader lays black over white evenly).
+  int between = 0;
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_LE(seen[i].r, seen[i - 1].r + 2);
+    EXPECT_TRUE(std::abs(seen[i].r - seen[i].g) <= 2 && std::abs(seen[i].r - seen[i].b) <= 2);
+    between += seen[i].r > 30 && seen[i].r < 225;
+  }
+  EXPECT_GE(between, 3);
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
+TEST_F(DemoPlayer, MusicStartsWithItsPartAndTheNextPartsMusicReplacesIt) {
+  const auto first = vorn_test::markedSamples(vorn_test::kWavRate * 2 * 20, 1000);
+  const auto second = vorn_test::markedSamples(vorn_test::kWavRate / 2, -30000);
+  demo_.folder("music");
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("green.vorn", vorn_test::backdropScene(kGreen));
+  demo_.write("music.demo.ini",
+              part("setup", "musicdirectory=music") +
+                  part("part.1", "time=0\nfilename=red.vorn\nmusic=first.wav") +
+                  part("part.2", "time=1500\nfilename=green.vorn\nmusic=second.wav") +
+                  part("part.end", "time=600000"));
+  demo_.write("music/first.wav", vorn_test::wavBytes(first));
+  demo_.write("music/second.wav", vorn_test::wavBytes(second));
+  Player player(demo_, "music.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, isGreen)) << player.err();
+  const std::string firstBytes = vorn_test::sampleBytes(first);
+  const std::string secondBytes = vorn_test::sampleBytes(second);
+  bool done = false;
+  for (int waited = 0; waited < kPatienceMs && !done; waited += kPollMs) {
+    done = demo_.played().find(secondBytes) != std::string::npos;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(quitWithEscape(player, window));
+
+  // The first music played from its start until the second replaced it, and
+  // never came back.
+  const std::string played = demo_.played();
+  const size_t secondAt = played.find(secondBytes);
+  const size_t firstAt = played.find(firstBytes.substr(0, 4096));
+  ASSERT_NE(firstAt, std::string::npos);
+  EXPECT_LT(firstAt, secondAt);
+  EXPECT_EQ(played.find(firstBytes.substr(0, 64), secondAt), std::string::npos);
+}
+
+TEST_F(DemoPlayer, AMissingSceneIsReportedAndNothingPlays) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("missing.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                      part("part.2", "time=1000\nfilename=missing.vorn") +
+                                      part("part.end", "time=600000"));
+  Player player(demo_, "missing.demo.ini");
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_EQ(player.status(), 0);
+  EXPECT_NE(player.err().find("Fail to load scene missing.vorn"), std::string::npos)
+      << player.err();
+}
+
+TEST_F(DemoPlayer, ClosingTheWindowEndsTheDemo) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("close.demo.ini",
+              part("part.1", "time=0\nfilename=red.vorn") + part("part.end", "time=600000"));
+  Player player(demo_, "close.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, isRed));
+  vorn_test::requestClose(window);
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_EQ(player.status(), 0);
+}
+
+}  // namespace

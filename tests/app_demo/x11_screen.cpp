@@ -1,0 +1,84 @@
+// The player's window through Xlib: finding it, reading its pixels, closing it.
+#include "x11_screen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace vorn_test {
+
+namespace {
+
+// Xlib errors (a window that went away meanwhile) must not end the test.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+Display* openDisplay() {
+  XSetErrorHandler(ignoreError);
+  return XOpenDisplay(nullptr);
+}
+
+}  // namespace
+
+unsigned long findWindow(const std::string& caption) {
+  Display* display = openDisplay();
+  if (!display) return 0;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  unsigned long found = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name) {
+        if (caption == name) found = children[i];
+        XFree(name);
+      }
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+void windowSize(unsigned long window, int* width, int* height) {
+  *width = *height = 0;
+  Display* display = openDisplay();
+  if (!display) return;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes)) {
+    *width = attributes.width;
+    *height = attributes.height;
+  }
+  XCloseDisplay(display);
+}
+
+Rgb windowPixel(unsigned long window, int x, int y) {
+  Rgb rgb;
+  Display* display = openDisplay();
+  if (!display) return rgb;
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image) {
+    const unsigned long p = XGetPixel(image, 0, 0);
+    rgb.r = static_cast<int>((p & image->red_mask) >> 16);
+    rgb.g = static_cast<int>((p & image->green_mask) >> 8);
+    rgb.b = static_cast<int>(p & image->blue_mask);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return rgb;
+}
+
+void requestClose(unsigned long window) {
+  Display* display = openDisplay();
+  if (!display) return;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+}
+
+}  // namespace vorn_test

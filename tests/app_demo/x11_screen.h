@@ -1,0 +1,24 @@
+// What the demo tests ask of the X server: the player's window and the
+// colours it shows. Kept apart because Xlib's macros clash with GoogleTest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorn_test {
+
+struct Rgb {
+  int r = -1, g = -1, b = -1;
+};
+
+// The top-level window with this caption, or 0 when there is none.
+unsigned long findWindow(const std::string& caption);
+// The window's size; 0 x 0 when it is gone.
+void windowSize(unsigned long window, int* width, int* height);
+// The colour of one pixel of the window as the X server holds it; r = -1
+// when the window is gone.
+Rgb windowPixel(unsigned long window, int x, int y);
+// Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+void requestClose(unsigned long window);
+
+}  // namespace vorn_test

@@ -1,0 +1,225 @@
+// Extraction slots on the program's own resources: the test program packs a
+// copy of itself and runs one test in that copy, which then unpacks its own
+// cabinets; the first run checks what the copy left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cabinet.h"
+#include "exe_resources.h"
+#include "packed_demo.h"
+#include "run_program.h"
+#include "temp_dir.h"
+#include "tree_removal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set in the packed copy: which checks it runs.
+constexpr char kChildMode[] = "VORN_PACKED_TEST_MODE";
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::vector<uint8_t> cabinetOf(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(vnCabinetWrite(folder, names, &bytes, &error)) << error;
+  return bytes;
+}
+
+std::string currentFolder() { return fs::current_path().string(); }
+
+// The parent: packs a copy of this program with the given cabinets, runs the
+// named test in it with its own temporary folder, and returns how it ended.
+class PackedCopy {
+ public:
+  explicit PackedCopy(const std::vector<vnResourceData>& resources) {
+    fs::create_directories(tmp());
+    std::string error;
+    program_ = dir_.path("packed-test");
+    EXPECT_TRUE(vnResourceWriteCopy("/proc/self/exe", program_, resources, &error)) << error;
+  }
+  vorn_test::ProgramResult run(const std::string& test, const std::string& mode) {
+    setenv(kChildMode, mode.c_str(), 1);
+    const std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", tmp().c_str(), 1);
+    vorn_test::ProgramResult result =
+        vorn_test::runProgram({program_, "--gtest_filter=" + test, "--gtest_brief=1"});
+    unsetenv(kChildMode);
+    if (oldTmp.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", oldTmp.c_str(), 1);
+    }
+    return result;
+  }
+  std::string tmp() const { return dir_.path("tmp"); }
+  const std::string& program() const { return program_; }
+  const vorn_test::TempDir& dir() const { return dir_; }
+
+ private:
+  vorn_test::TempDir dir_;
+  std::string program_;
+};
+
+// Cabinets of the tests: 500 with nested folders, 501 with a name leaving
+// its folder, 502 bytes that are no cabinet; no 503.
+std::vector<vnResourceData> testCabinets(const vorn_test::TempDir& source) {
+  writeFile(source.path("data/intro.demo.ini"), "[part.1]");
+  writeFile(source.path("data/scenes/deep/t.png"), "texture");
+  writeFile(source.path("data/scenes/a.vorn"), "scene");
+  std::vector<vnResourceData> resources;
+  resources.push_back(
+      {"CAB", 500,
+       cabinetOf(source.path("data"), {"intro.demo.ini", "scenes/a.vorn", "scenes/deep/t.png"})});
+  std::vector<uint8_t> evil = cabinetOf(source.path("data"), {"scenes/a.vorn"});
+  // A stored name replaced by one of the same length that leaves the folder.
+  const std::string stored = "scenes\\a.vorn";
+  const std::string bad = "..\\..\\evil.vx";
+  auto at = std::search(evil.begin(), evil.end(), stored.begin(), stored.end());
+  EXPECT_NE(at, evil.end());
+  std::copy(bad.begin(), bad.end(), at);
+  resources.push_back({"CAB", 501, evil});
+  resources.push_back({"CAB", 502, std::vector<uint8_t>(300, 'x')});
+  return resources;
+}
+
+void childUnpacks() {
+  const std::string tmp = std::getenv("TMPDIR");
+  const std::string home = currentFolder();
+  EXPECT_EQ(vnResourcesPresent(), 0);
+  EXPECT_EQ(vnResourceExists(500), 1);
+  EXPECT_EQ(vnResourceExists(503), 0);
+
+  ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+  const std::string slot = currentFolder();
+  EXPECT_EQ(slot.rfind(tmp + "/TheDemoExtractDir.1.", 0), 0u) << slot;
+  EXPECT_EQ(readFile("scenes/deep/t.png"), "texture");
+  EXPECT_EQ(readFile("intro.demo.ini"), "[part.1]");
+  EXPECT_FALSE(fs::exists("cinderbox.kql"));
+  EXPECT_EQ(fs::status(slot).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  // Opening a slot in use replaces its folder.
+  ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+  EXPECT_FALSE(fs::exists(slot));
+  const std::string second = currentFolder();
+  EXPECT_NE(second, slot);
+
+  // Refused names, a damaged cabinet and a missing one leave nothing behind.
+  EXPECT_EQ(vnExtractSlotOpen(2, 501), kExtractCabinetFailed);
+  EXPECT_EQ(vnExtractSlotOpen(3, 502), kExtractCabinetFailed);
+  EXPECT_EQ(vnExtractSlotOpen(4, 503), kExtractNotFound);
+  EXPECT_EQ(entries(tmp), std::vector<std::string>{fs::path(second).filename().string()});
+
+  EXPECT_EQ(vnExtractSlotOpen(kExtractSlotCount, 500), -1);
+  EXPECT_EQ(vnExtractSlotEnter(2), -1);
+  EXPECT_EQ(vnExtractSlotEnter(-1), -1);
+  EXPECT_EQ(vnExtractSlotClose(2), -1);
+  EXPECT_EQ(vnExtractSlotClose(kExtractSlotCount), -1);
+
+  // Closing the slot the current folder lies in leaves it first.
+  ASSERT_EQ(chdir("scenes/deep"), 0);
+  EXPECT_EQ(vnExtractSlotClose(1), 0);
+  EXPECT_EQ(currentFolder(), home);
+  EXPECT_FALSE(fs::exists(second));
+  EXPECT_EQ(vnExtractSlotEnter(1), -1);
+
+  // A slot still open at exit is removed then.
+  ASSERT_EQ(vnExtractSlotOpen(5, 500), 0);
+}
+
+TEST(ExtractSlots, UnpackTheProgramsOwnCabinets) {
+  const char* mode = std::getenv(kChildMode);
+  if (mode && std::string(mode) == "unpack") return childUnpacks();
+  if (mode) GTEST_SKIP();
+  vorn_test::TempDir source;
+  PackedCopy copy(testCabinets(source));
+  const vorn_test::ProgramResult result =
+      copy.run("ExtractSlots.UnpackTheProgramsOwnCabinets", "unpack");
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_NE(result.err.find("evil.vx"), std::string::npos) << result.err;
+  EXPECT_TRUE(entries(copy.tmp()).empty());
+  EXPECT_FALSE(fs::exists(copy.dir().path("evil.vx")));
+  EXPECT_FALSE(fs::exists(copy.tmp() + "/../evil.vx"));
+}
+
+TEST(ExtractSlots, DamagedTableIsRefused) {
+  const char* mode = std::getenv(kChildMode);
+  if (mode && std::string(mode) == "damaged") {
+    EXPECT_EQ(vnResourcesPresent(), -1);
+    EXPECT_EQ(vnResourceExists(500), 0);
+    EXPECT_EQ(vnExtractSlotOpen(1, 500), kExtractNotLoadable);
+    return;
+  }
+  if (mode) GTEST_SKIP();
+  vorn_test::TempDir source;
+  PackedCopy copy(testCabinets(source));
+  // One byte of the entry records flipped: the table fails its checksum.
+  std::string bytes = readFile(copy.program());
+  bytes[bytes.size() - kResourceTrailerSize - 5] ^= 1;
+  std::ofstream(copy.program(), std::ios::binary | std::ios::trunc) << bytes;
+  const vorn_test::ProgramResult result = copy.run("ExtractSlots.DamagedTableIsRefused", "damaged");
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_NE(result.err.find("damaged resource table"), std::string::npos) << result.err;
+  EXPECT_TRUE(entries(copy.tmp()).empty());
+}
+
+TEST(ExtractSlots, SignalsRemoveTheSlots) {
+  const char* mode = std::getenv(kChildMode);
+  if (mode && std::string(mode) == "signal") {
+    ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+    ASSERT_EQ(vnExtractSlotOpen(2, 500), 0);
+    kill(getpid(), SIGTERM);
+    pause();
+    return;
+  }
+  if (mode) GTEST_SKIP();
+  vorn_test::TempDir source;
+  PackedCopy copy(testCabinets(source));
+  const vorn_test::ProgramResult result = copy.run("ExtractSlots.SignalsRemoveTheSlots", "signal");
+  EXPECT_EQ(result.status, -1);  // ended by the signal, not by exit
+  EXPECT_TRUE(entries(copy.tmp()).empty());
+}
+
+TEST(TreeRemoval, RemovesNestedFoldersAndNeverFollowsLinks) {
+  vorn_test::TempDir dir;
+  writeFile(dir.path("keep/file.txt"), "kept");
+  const std::string tree = dir.path("tree");
+  for (int i = 0; i < 300; ++i) writeFile(tree + "/many/f" + std::to_string(i), "x");
+  writeFile(tree + "/a/b/c/d/e.txt", "deep");
+  fs::create_directory_symlink(dir.path("keep"), tree + "/a/folder-link");
+  fs::create_symlink(dir.path("keep/file.txt"), tree + "/file-link");
+  EXPECT_TRUE(vnRemoveTree(tree.c_str()));
+  EXPECT_FALSE(fs::exists(tree));
+  EXPECT_EQ(readFile(dir.path("keep/file.txt")), "kept");
+  EXPECT_TRUE(vnRemoveTree(tree.c_str()));  // already gone
+  EXPECT_EQ(vnDeleteTree(dir.path("keep").c_str()), 1);
+  EXPECT_FALSE(fs::exists(dir.path("keep")));
+  EXPECT_FALSE(vnRemoveTree(""));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The packed demo under Xvfb: packed by the real program, copied alone into
+// an empty folder and started without arguments; it plays, ends with its
+// status, and its temporary folder is empty afterwards, however it ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "demo_fixture.h"
+#include "image_writer.h"
+#include "packed_player.h"
+#include "wav_file.h"
+#include "x11_screen.h"
+
+namespace {
+
+using vorn_test::PackedPlayer;
+using vorn_test::Rgb;
+
+// A bound against hanging, not a measure of speed.
+constexpr int kPatienceMs = 60000;
+constexpr int kPollMs = 20;
+
+const std::string kSetup = "[Setup]\ndisplay=" + std::to_string(vorn_test::kDemoWindow) + " " +
+                           std::to_string(vorn_test::kDemoWindow) + " 32\nwindowed=1\n";
+
+bool near(const Rgb& c, int r, int g, int b) {
+  return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
+}
+
+unsigned long waitForWindow(PackedPlayer& player) {
+  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
+    if (const unsigned long window = vorn_test::findWindow("Vorn")) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return 0;
+}
+
+bool waitForCentre(PackedPlayer& player, unsigned long window, int r, int g, int b) {
+  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
+    const Rgb c =
+        vorn_test::windowPixel(window, vorn_test::kDemoWindow / 2, vorn_test::kDemoWindow / 2);
+    if (near(c, r, g, b)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return false;
+}
+
+std::string part(const std::string& section, const std::string& keys) {
+  return "[" + section + "]\n" + keys + "\n";
+}
+
+class PackedDemo : public testing::Test {
+ protected:
+  // The demo's folder: scenes in a sub-folder, music, the loading image.
+  std::string writeDemo(const std::string& script) {
+    std::filesystem::create_directories(demo_.path("scenes"));
+    std::filesystem::create_directories(demo_.path("music"));
+    demo_.write("scenes/red.vorn", vorn_test::backdropScene({1, 0, 0}));
+    demo_.write("scenes/green.vorn", vorn_test::backdropScene({0, 1, 0}));
+    demo_.write("music/song.wav",
+                vorn_test::wavBytes(vorn_test::markedSamples(vorn_test::kWavRate, 1000)));
+    vorn_test::writePng(demo_.path("loading.png"), vorn_test::Image(8, 8, {255, 255, 255, 255}));
+    return demo_.write("packed.demo.ini", script);
+  }
+
+  vorn_test::DemoFolder demo_;
+  vorn_test::TempDir work_;
+};
+
+TEST_F(PackedDemo, PlaysToItsEndAndLeavesNothing) {
+  const std::string script =
+      writeDemo(part("setup", "musicdirectory=music") +
+                part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn\nmusic=song.wav") +
+                part("part.2", "time=1500\ndirectory=scenes\nfilename=green.vorn") +
+                part("part.end", "time=3000"));
+  PackedPlayer player(work_, script, kSetup);
+  ASSERT_TRUE(player.packed()) << player.packOutput();
+  player.start();
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  EXPECT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
+  EXPECT_TRUE(waitForCentre(player, window, 0, 255, 0)) << player.err();
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_EQ(player.status(), 0) << player.err();
+  EXPECT_TRUE(player.leftovers().empty());
+  EXPECT_EQ(player.err().find("Fail"), std::string::npos) << player.err();
+}
+
+TEST_F(PackedDemo, EscapeEndsItAndLeavesNothing) {
+  const std::string script =
+      writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
+                part("part.end", "time=600000"));
+  PackedPlayer player(work_, script, kSetup);
+  ASSERT_TRUE(player.packed()) << player.packOutput();
+  player.start();
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
+  EXPECT_FALSE(player.leftovers().empty());  // the music slot while it plays
+  std::system(("xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape").c_str());
+  const bool ended = player.waitForExit();
+  std::system("xdotool keyup Escape");
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(player.status(), 0) << player.err();
+  EXPECT_TRUE(player.leftovers().empty());
+}
+
+TEST_F(PackedDemo, TerminationSignalLeavesNothing) {
+  const std::string script =
+      writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
+                part("part.end", "time=600000"));
+  PackedPlayer player(work_, script, kSetup);
+  ASSERT_TRUE(player.packed()) << player.packOutput();
+  player.start();
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
+  player.signal(SIGTERM);
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_EQ(player.status(), -SIGTERM);
+  EXPECT_TRUE(player.leftovers().empty());
+}
+
+TEST_F(PackedDemo, FailureInLoadingExitsNonZeroAndLeavesNothing) {
+  const std::string script =
+      writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
+                part("part.2", "time=100\ndirectory=scenes\nfilename=broken.vorn") +
+                part("part.end", "time=600000"));
+  demo_.write("scenes/broken.vorn", "not a scene file");
+  PackedPlayer player(work_, script, kSetup);
+  ASSERT_TRUE(player.packed()) << player.packOutput();
+  player.start();
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_NE(player.status(), 0);
+  EXPECT_NE(player.err().find("Failed to load scenes"), std::string::npos) << player.err();
+  EXPECT_TRUE(player.leftovers().empty());
+}
+
+}  // namespace

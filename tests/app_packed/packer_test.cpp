@@ -1,0 +1,200 @@
+// The packer as the user runs it ("vorn -demoexe out script"): the four
+// cabinets of the output, their files, and what a failed run leaves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cabinet.h"
+#include "exe_resources.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+Names treeFiles(const std::string& folder) {
+  Names files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Runs the packer in the folder.
+vorn_test::ProgramResult pack(const std::string& folder, const std::string& output,
+                              const std::string& script,
+                              const std::string& program = vorn_test::binPath("vorn")) {
+  const fs::path home = fs::current_path();
+  fs::current_path(folder);
+  vorn_test::ProgramResult result = vorn_test::runProgram({program, "-demoexe", output, script});
+  fs::current_path(home);
+  return result;
+}
+
+class Packer : public testing::Test {
+ protected:
+  // The files of the output's cabinet of that id, unpacked into a folder.
+  Names cabinetFiles(const std::string& executable, uint32_t id) {
+    vnResourceTable table;
+    std::string error;
+    EXPECT_EQ(vnResourceTableRead(executable, &table, &error), vnResourceTableState::kPresent)
+        << error;
+    const vnResourceEntry* entry = vnResourceFind(table, "CAB", id);
+    if (!entry) {
+      ADD_FAILURE() << "no cabinet " << id;
+      return {};
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(vnResourceRead(executable, *entry, &bytes, &error)) << error;
+    const std::string folder = dir_.path("unpacked-" + std::to_string(id));
+    fs::create_directories(folder);
+    EXPECT_TRUE(vnCabinetExtract(dir_.write("cab-" + std::to_string(id), bytes), folder, &error))
+        << error;
+    return treeFiles(folder);
+  }
+  void writeDemo(const std::string& script) {
+    writeFile(demo("t.demo.ini"), script);
+    writeFile(demo("loading.png"), "loading image");
+    writeFile(demo("scenes/a.vorn"), "scene a");
+    writeFile(demo("scenes/b.vorn"), "scene b");
+    writeFile(demo("scenes/Mesh.X"), "mesh");
+    writeFile(demo("scenes/tex.png"), "texture");
+    writeFile(demo("scenes/notes.txt"), "not packed");
+    writeFile(demo("scenes/sub/deep.png"), "not packed: folders are not searched");
+    writeFile(demo("other/o.x"), "other mesh");
+    writeFile(demo("other.demo.ini"), "[part.1]");
+  }
+  std::string demo(const std::string& name) const { return dir_.path("demo/" + name); }
+  std::string out(const std::string& name) const { return dir_.path("out/" + name); }
+  void SetUp() override { fs::create_directories(dir_.path("out")); }
+
+  vorn_test::TempDir dir_;
+};
+
+TEST_F(Packer, StoresTheFourCabinets) {
+  writeDemo(
+      "[setup]\nmusicdirectory=music\nshadersdirectory=fx\n"
+      "[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n"
+      "extra.0.directory=scenes\nextra.0.filename=b.vorn\n"
+      "[part.2]\ntime=100\ndirectory=other\n[part.end]\ntime=200\n");
+  writeFile(demo("fx/blur.fx"), "blur");
+  writeFile(demo("fx/glow.dbs"), "glow");
+  writeFile(demo("fx/notes.txt"), "not packed");
+  for (const char* song :
+       {"a.mp3", "b.mpeg", "c.ogg", "d.wav", "e.flac", "f.mod", "g.xm", "h.it"}) {
+    writeFile(demo(std::string("music/") + song), song);
+  }
+  writeFile(demo("music/readme.txt"), "not packed");
+  const vorn_test::ProgramResult result =
+      pack(dir_.path("demo"), "../out/demo-player", "t.demo.ini");
+  EXPECT_EQ(result.status, 255) << result.err;  // the packer's run always ends with -1
+  ASSERT_TRUE(fs::exists(out("demo-player"))) << result.err;
+  EXPECT_EQ(treeFiles(dir_.path("out")), Names{"demo-player"});
+  struct stat info;
+  ASSERT_EQ(stat(out("demo-player").c_str(), &info), 0);
+  EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+
+  EXPECT_EQ(cabinetFiles(out("demo-player"), 500),
+            (Names{"fx/blur.fx", "fx/glow.dbs", "other/o.x", "scenes/Mesh.X", "scenes/a.vorn",
+                   "scenes/b.vorn", "scenes/tex.png", "t.demo.ini"}));
+  EXPECT_EQ(readFile(dir_.path("unpacked-500/scenes/a.vorn")), "scene a");
+  EXPECT_EQ(cabinetFiles(out("demo-player"), 501),
+            (Names{"music/a.mp3", "music/b.mpeg", "music/c.ogg", "music/d.wav", "music/e.flac",
+                   "music/f.mod", "music/g.xm", "music/h.it"}));
+  EXPECT_EQ(cabinetFiles(out("demo-player"), 502), Names{"loading.png"});
+  // The renderer's shader files beside the program.
+  Names shaders;
+  for (const std::string& name : treeFiles(fs::path(vorn_test::binPath("vorn")).parent_path())) {
+    if (name.rfind("shaders/", 0) == 0) shaders.push_back(name);
+  }
+  ASSERT_FALSE(shaders.empty());
+  EXPECT_EQ(cabinetFiles(out("demo-player"), 503), shaders);
+  // The program itself comes first, unchanged.
+  const std::string program = readFile(vorn_test::binPath("vorn"));
+  EXPECT_EQ(readFile(out("demo-player")).compare(0, program.size(), program), 0);
+}
+
+TEST_F(Packer, DemoWithoutMusicPacksAnEmptyMusicCabinet) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  ASSERT_TRUE(fs::exists(out("player"))) << result.err;
+  EXPECT_TRUE(cabinetFiles(out("player"), 501).empty());
+  EXPECT_EQ(cabinetFiles(out("player"), 500).size(), 5u);
+}
+
+TEST_F(Packer, RepackingReplacesTheCabinets) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  const vorn_test::ProgramResult first = pack(dir_.path("demo"), out("first"), "t.demo.ini");
+  ASSERT_TRUE(fs::exists(out("first"))) << first.err;
+  // The packed program packs another demo; its shader files are beside it.
+  fs::create_directory_symlink(fs::path(vorn_test::binPath("vorn")).parent_path() / "shaders",
+                               out("shaders"));
+  writeFile(dir_.path("demo2/two.demo.ini"), "[part.1]\ntime=0\ndirectory=s2\nfilename=z.vorn\n");
+  writeFile(dir_.path("demo2/s2/z.vorn"), "scene z");
+  writeFile(dir_.path("demo2/loading.png"), "loading two");
+  const vorn_test::ProgramResult result =
+      pack(dir_.path("demo2"), out("second"), "two.demo.ini", out("first"));
+  ASSERT_TRUE(fs::exists(out("second"))) << result.err;
+  vnResourceTable table;
+  std::string error;
+  ASSERT_EQ(vnResourceTableRead(out("second"), &table, &error), vnResourceTableState::kPresent);
+  EXPECT_EQ(table.entries.size(), 4u);
+  EXPECT_EQ(table.programSize, fs::file_size(vorn_test::binPath("vorn")));
+  EXPECT_EQ(cabinetFiles(out("second"), 500), (Names{"s2/z.vorn", "two.demo.ini"}));
+}
+
+TEST_F(Packer, FailureLeavesNoHalfBuiltExecutable) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  fs::remove(demo("loading.png"));
+  writeFile(out("existing"), "the user's file");
+  vorn_test::ProgramResult result = pack(dir_.path("demo"), out("existing"), "t.demo.ini");
+  EXPECT_NE(result.err.find("Failed to add loading to cab"), std::string::npos) << result.err;
+  EXPECT_EQ(readFile(out("existing")), "the user's file");
+  result = pack(dir_.path("demo"), out("fresh"), "t.demo.ini");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
+}
+
+TEST_F(Packer, FoldersAreTakenOnceAndMayNotLeaveTheDemo) {
+  // Scenes and scenes name one folder; ../outside cannot be stored.
+  writeDemo(
+      "[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n"
+      "[part.2]\ntime=10\ndirectory=Scenes\nfilename=b.vorn\n"
+      "[part.3]\ntime=20\ndirectory=../outside\nfilename=c.vorn\n");
+  writeFile(dir_.path("outside/c.vorn"), "outside");
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  EXPECT_NE(result.err.find("Failed to add data to cab base_dir='" + dir_.path("demo") +
+                            "' dirlist='scenes/*.x "),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("Scenes/"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("../outside"), std::string::npos) << result.err;
+  EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+}
+
+TEST_F(Packer, ScriptThatDoesNotLoad) {
+  const vorn_test::ProgramResult result = pack(dir_.path("out"), "player", "missing.demo.ini");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.err.find("Failed to load ini file missing.demo.ini"), std::string::npos)
+      << result.err;
+  EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+}
+
+}  // namespace
