@@ -1,12 +1,18 @@
 // Writes the fuzz targets' seed corpora with the test-side writers: small,
 // valid inputs that reach every part of each reader.
 //   make_fuzz_seeds <corpus folder>   (tests/fuzz/corpus)
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cabinet.h"
+#include "exe_resources.h"
 #include "tar_writer.h"
 #include "vorn_writer.h"
 #include "x_file_writer.h"
@@ -115,6 +121,47 @@ const char kTextMesh[] =
     "  AnimationKey { 2; 2; 0;3;0,1,0;;, 30;3;0,2,0;;; }\n"
     " } }\n";
 
+// An annotated shader file with every kind of annotation line and
+// preprocessor markers; the first byte of a seed picks the define list.
+const char kShaderFile[] =
+    "// [VORN_BEGIN]\n"
+    "//function vertexMain : VS\n"
+    "//function pixelMain : PS\n"
+    "//config baseMaterial : transparent_add_color\n"
+    "//config tangents\n"
+    "//texture 0 color.png\n"
+    "//texture 4 sky.png CUBE\n"
+    "//float4x4 WVP : WorldViewProjection;\n"
+    "//float fSpecular : Surface_Specularity; pixel\n"
+    "//float2 SpotlightAngles : 0.8,0.7; pixel\n"
+    "//floatN w : 1,2,3,4,5,6,7\n"
+    "//VORN_PP:D:LIGHTS://float3 LightPos : LightPos0; both\n"
+    "//VORN_PP:U:BUMP://float k : 2; vertex\n"
+    "// [VORN_END]\n"
+    "float4x4 WVP;\n"
+    "float4 VS(float4 p : POSITION) : POSITION { return mul(p, WVP); }\n"
+    "float4 PS() : COLOR { return 1; }\n";
+
+// A program file with a resource table whose first entry is a cabinet of
+// two files, one in a sub-folder.
+std::string packedProgram(const fs::path& scratch) {
+  fs::create_directories(scratch / "demo" / "scenes");
+  std::ofstream(scratch / "demo" / "demo.demo.ini") << "[demo]\nparts=1\n";
+  std::ofstream(scratch / "demo" / "scenes" / "a.vorn", std::ios::binary) << smallScene();
+  std::ofstream(scratch / "program", std::ios::binary) << std::string(64, '\x7f');
+  std::vector<uint8_t> cabinet;
+  std::string error;
+  if (!vnCabinetWrite((scratch / "demo").string(), {"demo.demo.ini", "scenes/a.vorn"}, &cabinet,
+                      &error) ||
+      !vnResourceWriteCopy((scratch / "program").string(), (scratch / "packed").string(),
+                           {{"CAB", 500, cabinet}}, &error)) {
+    std::fprintf(stderr, "make_fuzz_seeds: %s\n", error.c_str());
+    std::exit(1);
+  }
+  std::ifstream in(scratch / "packed", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,5 +194,25 @@ int main(int argc, char** argv) {
   const std::vector<char> binary = XBinaryWriter().mesh(6).bytes();
   save(root / "x_mesh_fuzz", "binary.x", std::string(binary.begin(), binary.end()));
   save(root / "x_mesh_fuzz", "text.x", kTextMesh);
+  for (char defines : {'0', '1', '2'}) {
+    save(root / "shader_file_fuzz", std::string("defines-") + defines + ".hlsl",
+         defines + std::string(kShaderFile));
+  }
+  save(root / "demo_script_fuzz", "demo.demo.ini",
+       "[setup]\nmusicdirectory=music\npalettedirectory=palettes\nshadersdirectory=shaders\n"
+       "[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\nmusic=tune.wav\n"
+       "camerarange=0.5 900\npalette=blue\npalette.g=0x80\n"
+       "extra.0.directory=scenes\nextra.0.filename=over.vorn\nextra.0.time=1000\n"
+       "extra.0.length=0x400\nshader.1.name=glow.hlsl\nshader.1.time=500\nshader.1.length=900\n"
+       "fader.0.time=2000\nfader.0.length=1000\nfader.0.fadelength=500\nfader.0.color=0xff0000\n"
+       "fader.1.time=0\nfader.1.fadein=1\n"
+       "[part.2]\ntimereset=1\ndirectory=scenes\nfilename=b.vorn\nreuseobjects=1\n"
+       "[part.3]\ntime=5000\n[part.4:time]\n");
+  save(root / "setup_file_fuzz", "vorn-setup.ini",
+       "[Setup]\ndisplay=640 480 32\nwindowed=yes\nvsync=0\nhide_mouse=1\nfps=1\nantialias=0\n"
+       "lightprepass=1\nshaders=1\nride=0\ncamerarange=0.01 3000\n[setup:vsync]\n");
+  const fs::path scratch = fs::temp_directory_path() / ("vorn-seeds-" + std::to_string(getpid()));
+  save(root / "packed_resources_fuzz", "packed-program", packedProgram(scratch));
+  fs::remove_all(scratch);
   return 0;
 }
