@@ -25,11 +25,15 @@ if [ -n "${VORN_PLAY_SHOTS:-}" ]; then
     *.demo.ini*) limit=0 ;;
     *) limit=${VORN_PLAY_SECONDS:-10} ;;
   esac
+  # One screenshot a second while the window is there; the time limit of a
+  # viewer counts from the window's first picture (loading can be slow).
   shot=0
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
-    shot=$((shot + 1))
-    "$build/tests/grab_window" Vorn "$(printf '%s/shot-%03d.png' "$VORN_PLAY_SHOTS" "$shot")" || true
+    if "$build/tests/grab_window" Vorn "$(printf '%s/shot-%03d.png' "$VORN_PLAY_SHOTS" \
+      $((shot + 1)))"; then
+      shot=$((shot + 1))
+    fi
     if [ "$limit" -gt 0 ] && [ "$shot" -ge "$limit" ]; then
       window=$(xdotool search --name '^Vorn$' | head -n 1 || true)
       if [ -n "$window" ]; then xdotool keydown --window "$window" Escape; fi

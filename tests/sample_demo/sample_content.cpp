@@ -73,7 +73,18 @@ Scene introScene() {
                {plain("Body", {0.9f, 0.8f, 0.2f}, 1, 0.5f, 0.3f),
                 plain("WingR", {0.2f, 0.7f, 0.9f}, 1, 0.5f, 0.3f),
                 plain("WingL", {0.2f, 0.7f, 0.9f}, 1, 0.5f, 0.3f)}}};
-  Light key{"key", 1, 0, 0, {1, 0.95f, 0.85f}, 1, {0.18f, 0.18f, 0.22f}, placed({4, 6, -5})};
+  // The key light rides above and beside the camera, so the faces the camera
+  // sees are always lit.
+  Light key{"key", 1, 0, 0, {1, 0.95f, 0.85f}, 1, {0.18f, 0.18f, 0.22f}, {}};
+  key.world = moving(
+      s,
+      [](float t) {
+        const float a = 0.35f * t - 0.1f;
+        return Vec3{-9 * std::sin(a), 5, -9 * std::cos(a)};
+      },
+      [](float) {
+        return Vec3{0, 0, 0};
+      });
   // Aimed from (-4, 7, -2) at the origin: heading atan2(4, 2), pitch down.
   Light spot{"spot",
              2,
