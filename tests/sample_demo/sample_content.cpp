@@ -218,7 +218,7 @@ Scene glowScene(bool glow) {
   return s;
 }
 
-const char* const kScript = R"(; The sample demo: three parts, an overlay, fades, music and glow.
+const char* const kScript = R"(# The sample demo: three parts, an overlay, fades, music and glow.
 [setup]
 musicdirectory=music
 palettedirectory=palettes
