@@ -102,8 +102,11 @@ TEST_F(SampleDemo, PlaysEveryPartAndEndsWithinItsLength) {
   for (int ms : sample_demo::kPartLengthsMs) lengthMs += ms;
   EXPECT_LT(Clock::now() - shown,
             std::chrono::milliseconds(lengthMs) + std::chrono::seconds(kEndMarginSeconds));
-  EXPECT_EQ(player.err().find("Fail"), std::string::npos) << player.err();
-  EXPECT_EQ(player.err().find("cannot"), std::string::npos) << player.err();
+  // Nothing of the demo is reported: scenes, meshes, images, shaders and the
+  // script itself all load.
+  for (const char* word : {"Fail", "cannot", "error"}) {
+    EXPECT_EQ(player.err().find(word), std::string::npos) << player.err();
+  }
 }
 
 // The glow part's camera and objects stand still, so any frame of it is the
