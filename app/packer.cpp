@@ -97,6 +97,26 @@ bool reserveWorkFile(const std::string& target, std::string* work) {
   return true;
 }
 
+// One cabinet stored in the work file, then the pause; false after the
+// message naming what was being added ("data", "music", ...).
+bool storeCabinet(const std::string& work, irr::u16 id, const char* what, const char* folder,
+                  const std::vector<std::string>& patterns, bool allowEmpty) {
+  if (vnPackCabinetToResource(work.c_str(), id, folder, patterns, allowEmpty) != 0) {
+    vnErrorBox("Failed to add %s to cab base_dir='%s' dirlist='%s'\n", what, folder,
+               patternText(patterns).c_str());
+    return false;
+  }
+  vnSleep(kCabinetPauseMs);
+  return true;
+}
+
+// The program's folder could not be told: no default data.
+bool failNoProgramFolder(const std::vector<std::string>& patterns) {
+  vnErrorBox("Failed to add default data to cab base_dir='' dirlist='%s'\n",
+             patternText(patterns).c_str());
+  return false;
+}
+
 // The steps of the packer on the work file; -1 after a message.
 irr::s32 packInto(const std::string& work, const std::string& target, const vnDemo& demo,
                   const std::string& script, const std::vector<const char*>& folders) {
@@ -116,46 +136,23 @@ irr::s32 packInto(const std::string& work, const std::string& target, const vnDe
     }
   }
   data.push_back(std::filesystem::path(script).filename().string());
-  if (vnPackCabinetToResource(work.c_str(), kResourceDemoData, scriptFolder.c_str(), data, false) !=
-      0) {
-    vnErrorBox("Failed to add data to cab base_dir='%s' dirlist='%s'\n", scriptFolder.c_str(),
-               patternText(data).c_str());
-    return -1;
-  }
-  vnSleep(kCabinetPauseMs);
-
   std::vector<std::string> music;
-  for (const char* pattern : kMusicPatterns)
+  for (const char* pattern : kMusicPatterns) {
     music.push_back(inFolder(demo.musicDirectory, pattern));
-  // A demo without music gets an empty music cabinet.
-  if (vnPackCabinetToResource(work.c_str(), kResourceDemoMusic, scriptFolder.c_str(), music,
-                              true) != 0) {
-    vnErrorBox("Failed to add music to cab base_dir='%s' dirlist='%s'\n", scriptFolder.c_str(),
-               patternText(music).c_str());
-    return -1;
   }
-  vnSleep(kCabinetPauseMs);
-
   const std::vector<std::string> loading = {kLoadingImage};
-  if (vnPackCabinetToResource(work.c_str(), kResourceDemoLoading, scriptFolder.c_str(), loading,
-                              false) != 0) {
-    vnErrorBox("Failed to add loading to cab base_dir='%s' dirlist='%s'\n", scriptFolder.c_str(),
-               patternText(loading).c_str());
-    return -1;
-  }
-  vnSleep(kCabinetPauseMs);
-
-  const char* programFolder = vnExeDirectory();
   const std::vector<std::string> defaults(std::begin(kDefaultDataPatterns),
                                           std::end(kDefaultDataPatterns));
-  if (!programFolder || vnPackCabinetToResource(work.c_str(), kResourceDefaultData, programFolder,
-                                                defaults, false) != 0) {
-    vnErrorBox("Failed to add default data to cab base_dir='%s' dirlist='%s'\n",
-               programFolder ? programFolder : "", patternText(defaults).c_str());
-    return -1;
-  }
-  vnSleep(kCabinetPauseMs);
-  return 0;
+  const char* programFolder = vnExeDirectory();
+  // A demo without music gets an empty music cabinet.
+  const bool stored =
+      storeCabinet(work, kResourceDemoData, "data", scriptFolder.c_str(), data, false) &&
+      storeCabinet(work, kResourceDemoMusic, "music", scriptFolder.c_str(), music, true) &&
+      storeCabinet(work, kResourceDemoLoading, "loading", scriptFolder.c_str(), loading, false) &&
+      (programFolder ? storeCabinet(work, kResourceDefaultData, "default data", programFolder,
+                                    defaults, false)
+                     : failNoProgramFolder(defaults));
+  return stored ? 0 : -1;
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ using namespace irr;
 
 namespace {
 
-// Particles start white and fully transparent; they fade to nothing over a second.
-const video::SColor kStartColor(0, 255, 255, 255);
+// Particles start opaque white and fade to nothing over their last second.
+// Their material blends by vertex alpha, so a start alpha of 0 would draw
+// nothing at all.
+const video::SColor kStartColor(255, 255, 255, 255);
 const video::SColor kFadeTarget(0, 0, 0, 0);
 constexpr u32 kFadeOutMs = 1000;
 // Gravity fades out over 100 s: it stays for the length of any part.

@@ -181,9 +181,10 @@ void vnObjectSetFrame(irr::s32 id, irr::f32 frame) {
 }
 
 void vnObjectAttachToCamera(irr::s32 id) {
-  if (vnObject* object = vnObjectGet(id)) {
-    vnObjectMaterialHolder(object)->setParent(vnApp()->cameraRig);
-  }
+  // Without a rig (no display) the node stays where it is: the engine would
+  // drop a node whose parent is taken away.
+  vnObject* object = vnObjectGet(id);
+  if (object && vnApp()->cameraRig) vnObjectMaterialHolder(object)->setParent(vnApp()->cameraRig);
 }
 
 surfaceCtx_s* vnObjectGetSurface(irr::s32 id, irr::s32 i) {

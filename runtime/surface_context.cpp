@@ -34,10 +34,6 @@ constexpr ChannelReference kChannelReferences[] = {
     {"RefractionImage", SURFACE_REFRACTION_IMAGE},
 };
 
-bool hasImage(const SurfaceChannelState& channel) {
-  return channel.textureImage && channel.textureImage[0];
-}
-
 const char* nameOrEmpty(const char* text) { return text ? text : ""; }
 
 // Every shader record a surface made: the engine material type registered
@@ -54,7 +50,7 @@ void vnSurfaceLoadTextures(surfaceCtx_s* ctx, const SurfaceState* surface) {
   irr::video::IVideoDriver* driver = vnApp()->driver;
   for (irr::s32 i = 0; i < SURFACE_CHANNEL_COUNT; ++i) {
     const SurfaceChannelState& channel = surface->channels[i];
-    if (!hasImage(channel)) continue;
+    if (!vnSurfaceChannelHasImage(channel)) continue;
     const bool mipMaps = driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
     if (i == SURFACE_REFLECTION_IMAGE) {
       driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
@@ -98,9 +94,13 @@ void vnSurfaceInit(surfaceCtx_s* ctx, const SurfaceState* surface) {
       }
     }
   }
-  const bool bump = hasImage(surface->channels[SURFACE_BUMP]);
+  const bool bump = vnSurfaceChannelHasImage(surface->channels[SURFACE_BUMP]);
   const bool shaderTangents = ctx->shader && vnIrrShaderNeedsTangents(ctx->shader);
   ctx->needsTangents = (bump || shaderTangents) ? 1 : 0;
 }
 
 irr::u32 vnSurfaceNeedsTangents(const surfaceCtx_s* ctx) { return ctx->needsTangents; }
+
+irr::u32 vnSurfaceChannelHasImage(const SurfaceChannelState& channel) {
+  return channel.textureImage && channel.textureImage[0] ? 1 : 0;
+}

@@ -24,10 +24,6 @@ constexpr irr::video::E_MATERIAL_TYPE kNoMaterialRenderer = irr::video::EMT_FORC
 // Height factor of the parallax materials that bump images make.
 constexpr irr::f32 kParallaxHeight = 0.035f;
 
-bool hasImage(const SurfaceChannelState& channel) {
-  return channel.textureImage && channel.textureImage[0];
-}
-
 void vnMaterialSetupFlags(irr::video::SMaterial& material, const SurfaceState* surface,
                           irr::u32 isTerrain) {
   if (isTerrain) {
@@ -120,7 +116,7 @@ void vnMaterialSetupFixed(irr::video::SMaterial& material, surfaceCtx_s* ctx,
   }
 
   const SurfaceChannelState& reflection = surface->channels[SURFACE_REFLECTION_IMAGE];
-  if (hasImage(reflection) &&
+  if (vnSurfaceChannelHasImage(reflection) &&
       surface->channels[SURFACE_REFLECTION_OPTIONS].value.i[0] >= kReflectionImageOption) {
     // The texture that loading made without mip-maps.
     material.setTexture(extraLayer(material), ctx->channelTextures[SURFACE_REFLECTION_IMAGE]);
@@ -129,7 +125,7 @@ void vnMaterialSetupFixed(irr::video::SMaterial& material, surfaceCtx_s* ctx,
                                 : irr::video::EMT_REFLECTION_2_LAYER;
   }
 
-  if (hasImage(surface->channels[SURFACE_BUMP])) {
+  if (vnSurfaceChannelHasImage(surface->channels[SURFACE_BUMP])) {
     material.setTexture(extraLayer(material), ctx->channelTextures[SURFACE_BUMP]);
     material.MaterialType = material.MaterialType == irr::video::EMT_TRANSPARENT_VERTEX_ALPHA
                                 ? irr::video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA

@@ -51,6 +51,9 @@ void vnSurfaceSetupMaterial(surfaceCtx_s* ctx, irr::video::SMaterial& material,
 void vnSurfaceUpdate(surfaceCtx_s* ctx, irr::video::SMaterial& material,
                      const SurfaceState* surface, irr::s32 timeMs);
 
+// 1 when the channel names an image (a textureImage that is not empty).
+irr::u32 vnSurfaceChannelHasImage(const SurfaceChannelState& channel);
+
 // The channel that a shader texture names by reference ("Color", "Bump",
 // "ReflectionImage"..., case ignored): 1 with its index and its image name
 // (null when the channel names none), else 0.

@@ -103,6 +103,57 @@ TEST_F(Music, PlaysTheFileAndTheNextMusicReplacesIt) {
   EXPECT_EQ(vnMusicIsLoaded(2), 1);
 }
 
+// A four-channel tracker module: one looped square-wave sample struck on
+// the first row of the one pattern.
+std::string trackerModule() {
+  constexpr uint16_t kSampleWords = 1000;
+  constexpr uint16_t kPeriod = 428;  // the note C-3
+  std::string mod(20, '\0');         // title
+  for (int i = 0; i < 31; ++i) {
+    std::string header(30, '\0');
+    if (i == 0) {
+      header[22] = static_cast<char>(kSampleWords >> 8);
+      header[23] = static_cast<char>(kSampleWords & 0xFF);
+      header[25] = 64;                                    // volume
+      header[28] = static_cast<char>(kSampleWords >> 8);  // the whole sample loops
+      header[29] = static_cast<char>(kSampleWords & 0xFF);
+    }
+    mod += header;
+  }
+  mod += '\1';                    // one position
+  mod += '\x7f';                  // restart
+  mod += std::string(128, '\0');  // the order: pattern 0
+  mod += "M.K.";
+  std::string pattern(64 * 4 * 4, '\0');
+  pattern[0] = static_cast<char>(kPeriod >> 8);  // sample 1: high nibble 0
+  pattern[1] = static_cast<char>(kPeriod & 0xFF);
+  pattern[2] = 0x10;  // sample 1: low nibble, no effect
+  mod += pattern;
+  for (int i = 0; i < kSampleWords * 2; ++i) mod += static_cast<char>((i / 16) % 2 ? 100 : -100);
+  return mod;
+}
+
+TEST_F(Music, PlaysATrackerModule) {
+  const std::string path = dir_.write("tune.mod", trackerModule());
+  ASSERT_EQ(vnMusicLoad(path.c_str(), 1), 0);
+  ASSERT_TRUE(slotOf(1)->player && slotOf(1)->player->loaded);
+  ASSERT_EQ(vnMusicPlay(1), 0);
+  // The device writes silence as zeros; the module's square wave is loud.
+  bool sounded = false;
+  for (int tries = 0; tries < 600 && !sounded; ++tries) {
+    const std::string out = played();
+    int loud = 0;
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+      const int16_t sample = static_cast<int16_t>((static_cast<uint8_t>(out[i + 1]) << 8) |
+                                                  static_cast<uint8_t>(out[i]));
+      loud += sample > 1000 || sample < -1000;
+    }
+    sounded = loud > 1000;
+    if (!sounded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(sounded);
+}
+
 TEST_F(Music, SlotRules) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const auto samples = vorn_test::markedSamples(4096, 5);

@@ -10,39 +10,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "cabinet.h"
 #include "exe_resources.h"
 #include "packed_demo.h"
+#include "packing_files.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "tree_removal.h"
 
 namespace {
 
+using vorn_test::folderNames;
+using vorn_test::readFile;
+using vorn_test::writeFile;
+
 namespace fs = std::filesystem;
 
 // Set in the packed copy: which checks it runs.
 constexpr char kChildMode[] = "VORN_PACKED_TEST_MODE";
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 std::vector<uint8_t> cabinetOf(const std::string& folder, const std::vector<std::string>& names) {
   std::vector<uint8_t> bytes;
@@ -133,7 +119,7 @@ void childUnpacks() {
   EXPECT_EQ(vnExtractSlotOpen(2, 501), kExtractCabinetFailed);
   EXPECT_EQ(vnExtractSlotOpen(3, 502), kExtractCabinetFailed);
   EXPECT_EQ(vnExtractSlotOpen(4, 503), kExtractNotFound);
-  EXPECT_EQ(entries(tmp), std::vector<std::string>{fs::path(second).filename().string()});
+  EXPECT_EQ(folderNames(tmp), std::vector<std::string>{fs::path(second).filename().string()});
 
   EXPECT_EQ(vnExtractSlotOpen(kExtractSlotCount, 500), -1);
   EXPECT_EQ(vnExtractSlotEnter(2), -1);
@@ -162,7 +148,7 @@ TEST(ExtractSlots, UnpackTheProgramsOwnCabinets) {
       copy.run("ExtractSlots.UnpackTheProgramsOwnCabinets", "unpack");
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_NE(result.err.find("evil.vx"), std::string::npos) << result.err;
-  EXPECT_TRUE(entries(copy.tmp()).empty());
+  EXPECT_TRUE(folderNames(copy.tmp()).empty());
   EXPECT_FALSE(fs::exists(copy.dir().path("evil.vx")));
   EXPECT_FALSE(fs::exists(copy.tmp() + "/../evil.vx"));
 }
@@ -185,7 +171,7 @@ TEST(ExtractSlots, DamagedTableIsRefused) {
   const vorn_test::ProgramResult result = copy.run("ExtractSlots.DamagedTableIsRefused", "damaged");
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_NE(result.err.find("damaged resource table"), std::string::npos) << result.err;
-  EXPECT_TRUE(entries(copy.tmp()).empty());
+  EXPECT_TRUE(folderNames(copy.tmp()).empty());
 }
 
 TEST(ExtractSlots, SignalsRemoveTheSlots) {
@@ -202,7 +188,7 @@ TEST(ExtractSlots, SignalsRemoveTheSlots) {
   PackedCopy copy(testCabinets(source));
   const vorn_test::ProgramResult result = copy.run("ExtractSlots.SignalsRemoveTheSlots", "signal");
   EXPECT_EQ(result.status, -1);  // ended by the signal, not by exit
-  EXPECT_TRUE(entries(copy.tmp()).empty());
+  EXPECT_TRUE(folderNames(copy.tmp()).empty());
 }
 
 TEST(TreeRemoval, RemovesNestedFoldersAndNeverFollowsLinks) {

@@ -88,39 +88,39 @@ TEST_F(PackedDemo, PlaysToItsEndAndLeavesNothing) {
   EXPECT_EQ(player.err().find("Fail"), std::string::npos) << player.err();
 }
 
-TEST_F(PackedDemo, EscapeEndsItAndLeavesNothing) {
+TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
   const std::string script =
       writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
                 part("part.end", "time=600000"));
-  PackedPlayer player(work_, script, kSetup);
-  ASSERT_TRUE(player.packed()) << player.packOutput();
-  player.start();
-  const unsigned long window = waitForWindow(player);
-  ASSERT_NE(window, 0u) << player.err();
-  ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
-  EXPECT_FALSE(player.leftovers().empty());  // the music slot while it plays
-  std::system(("xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape").c_str());
-  const bool ended = player.waitForExit();
-  std::system("xdotool keyup Escape");
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(player.status(), 0) << player.err();
-  EXPECT_TRUE(player.leftovers().empty());
-}
-
-TEST_F(PackedDemo, TerminationSignalLeavesNothing) {
-  const std::string script =
-      writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
-                part("part.end", "time=600000"));
-  PackedPlayer player(work_, script, kSetup);
-  ASSERT_TRUE(player.packed()) << player.packOutput();
-  player.start();
-  const unsigned long window = waitForWindow(player);
-  ASSERT_NE(window, 0u) << player.err();
-  ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
-  player.signal(SIGTERM);
-  ASSERT_TRUE(player.waitForExit());
-  EXPECT_EQ(player.status(), -SIGTERM);
-  EXPECT_TRUE(player.leftovers().empty());
+  const struct {
+    const char* how;
+    int signal;  // 0: Escape held
+    int status;
+  } cases[] = {{"Escape", 0, 0}, {"SIGTERM", SIGTERM, -SIGTERM}, {"SIGINT", SIGINT, -SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    vorn_test::TempDir work;
+    PackedPlayer player(work, script, kSetup);
+    ASSERT_TRUE(player.packed()) << player.packOutput();
+    player.start();
+    const unsigned long window = waitForWindow(player);
+    ASSERT_NE(window, 0u) << player.err();
+    ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
+    EXPECT_FALSE(player.leftovers().empty());  // the music slot while it plays
+    bool ended = false;
+    if (c.signal == 0) {
+      std::system(
+          ("xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape").c_str());
+      ended = player.waitForExit();
+      std::system("xdotool keyup Escape");
+    } else {
+      player.signal(c.signal);
+      ended = player.waitForExit();
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(player.status(), c.status) << player.err();
+    EXPECT_TRUE(player.leftovers().empty());
+  }
 }
 
 TEST_F(PackedDemo, FailureInLoadingExitsNonZeroAndLeavesNothing) {

@@ -4,38 +4,21 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "cabinet.h"
 #include "exe_resources.h"
+#include "packing_files.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
 namespace {
 
+using vorn_test::readFile;
+using vorn_test::treeFiles;
+using vorn_test::writeFile;
+
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-Names treeFiles(const std::string& folder) {
-  Names files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder).string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // Runs the packer in the folder.
 vorn_test::ProgramResult pack(const std::string& folder, const std::string& output,

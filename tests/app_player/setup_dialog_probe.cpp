@@ -1,15 +1,19 @@
-// Shows the setup dialog and prints its answer: the result, then width,
-// height, bits, windowed, vsync, fps, antialias and shaders.
+// Runs the setup without a setup file and with the dialog allowed, and
+// prints what it settled on: the result, then width, height, bits,
+// windowed, vsync, fps, antialias, shaders, hide_mouse and the post-effects
+// flag.
 #include <cstdio>
 
 #include "setup.h"
 
 int main() {
-  int32_t values[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
-  const int32_t result = vnSetupDialog(&values[0], &values[1], &values[2], &values[3], &values[4],
-                                       &values[5], &values[6], &values[7]);
+  vnSettings s;
+  const int32_t result = vnSetupSettings(&s, "no-such-setup-file.ini", 1, -1);
   std::printf("%d", result);
-  for (int32_t value : values) std::printf(" %d", value);
+  if (result == 0) {
+    std::printf(" %d %d %d %d %d %d %d %d %d %d", s.width, s.height, s.bits, s.windowed, s.vsync,
+                s.fps, s.antialias, s.shaders, s.hide_mouse, vnSetupShadersEnabled());
+  }
   std::printf("\n");
   return 0;
 }

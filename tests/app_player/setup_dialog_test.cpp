@@ -1,5 +1,7 @@
-// The real "Screen Mode" dialog under Xvfb, driven with xdotool: Start takes
-// the pre-selected mode, the Windowed box gives a window, Escape cancels.
+// The setup without a setup file in a demo mode: the real "Screen Mode"
+// dialog under Xvfb, driven with xdotool. Start takes the pre-selected mode
+// full screen with the cursor hidden and post effects off, the Windowed box
+// gives a window with the cursor shown, Escape cancels the setup.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,7 +28,9 @@ std::string commandOutput(const std::string& line) {
 }
 
 struct Answer {
-  std::vector<int> values;  // result, width, height, bits, windowed, vsync, fps, antialias, shaders
+  // result, width, height, bits, windowed, vsync, fps, antialias, shaders,
+  // hide_mouse, post-effects flag
+  std::vector<int> values;
 };
 
 // Runs the dialog probe with dialogs on, sends the keys to the dialog once
@@ -70,20 +74,20 @@ vnDisplayMode preselectedMode() {
 TEST(SetupDialog, StartTakesThePreselectedModeFullScreen) {
   const vnDisplayMode mode = preselectedMode();
   const Answer answer = runDialog("key Return");
-  const std::vector<int> expected = {0, mode.width, mode.height, mode.bits, 0, 1, 60, 1, 0};
+  const std::vector<int> expected = {0, mode.width, mode.height, mode.bits, 0, 1, 60, 1, 0, 1, 0};
   EXPECT_EQ(answer.values, expected);
 }
 
 TEST(SetupDialog, WindowedBoxGivesAWindow) {
   const vnDisplayMode mode = preselectedMode();
   const Answer answer = runDialog("key Tab Tab space shift+Tab shift+Tab Return");
-  const std::vector<int> expected = {0, mode.width, mode.height, mode.bits, 1, 1, 60, 1, 0};
+  const std::vector<int> expected = {0, mode.width, mode.height, mode.bits, 1, 1, 60, 1, 0, 0, 0};
   EXPECT_EQ(answer.values, expected);
 }
 
-TEST(SetupDialog, EscapeCancelsAndWritesNothing) {
+TEST(SetupDialog, EscapeCancelsTheSetup) {
   const Answer answer = runDialog("key Escape");
-  const std::vector<int> expected = {-1, -7, -7, -7, -7, -7, -7, -7, -7};
+  const std::vector<int> expected = {-1};
   EXPECT_EQ(answer.values, expected);
 }
 

@@ -5,35 +5,19 @@
 #include <libgcab.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "packing_files.h"
 #include "temp_dir.h"
 
 namespace {
 
+using vorn_test::readFile;
+using vorn_test::treeFiles;
+using vorn_test::writeFile;
+
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 // Every file under the folder, relative, in sorted order.
-std::vector<std::string> treeFiles(const std::string& folder) {
-  std::vector<std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder).string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // A cabinet written with libgcab itself, so that any name can be stored.
 std::string rawCabinet(const vorn_test::TempDir& dir,

@@ -6,20 +6,17 @@
 #include <zlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
+#include "packing_files.h"
 #include "temp_dir.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using vorn_test::folderNames;
+using vorn_test::readFile;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using Bytes = std::vector<uint8_t>;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -56,15 +53,6 @@ void resealTable(std::string* bytes, size_t count) {
   const size_t records = trailer - count * kResourceEntrySize;
   putLe(bytes, trailer + 24, crcOf(*bytes, records, count * kResourceEntrySize), 4);
   putLe(bytes, trailer + 28, crcOf(*bytes, trailer, 28), 4);
-}
-
-std::vector<std::string> folderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(ExeResources, RoundTripKeepsProgramAndEntries) {

@@ -295,6 +295,19 @@ TEST_F(Objects, AStaticMeshIsRebuiltWithTangentsForABumpSurfaceAndAnAnimatedOneI
   vnObjectClone(3, 1);
   EXPECT_EQ(vnObjectGetMeshNode(3)->getMesh(), after->getMesh());
 
+  // A shader that asks for tangents rebuilds too.
+  temp.write("tangents.hlsl", "// [VORN_BEGIN]\n//config tangents\n// [VORN_END]\n");
+  vnObjectLoad(writeQuad("shaded.x").c_str(), 4);
+  scene::IMeshSceneNode* shadedBefore = vnObjectGetMeshNode(4);
+  SurfaceState shaded = blankSurface();
+  shaded.hasShader = 1;
+  shaded.shaderName = "tangents.hlsl";
+  capture([&] { vnObjectSurfacesUpdate(4, 1, &shaded, 0); }, nullptr);
+  ASSERT_NE(vnObjectGetMeshNode(4), nullptr);
+  EXPECT_NE(vnObjectGetMeshNode(4), shadedBefore);
+  EXPECT_EQ(vnObjectGetMeshNode(4)->getMesh()->getMeshBuffer(0)->getVertexType(),
+            video::EVT_TANGENTS);
+
   scene::IAnimatedMeshSceneNode* animated = vnObjectGetAnimatedNode(2);
   vnObjectSurfacesUpdate(2, 1, &bump, 0);
   EXPECT_EQ(vnObjectGetAnimatedNode(2), animated);

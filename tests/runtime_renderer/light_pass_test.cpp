@@ -169,4 +169,20 @@ TEST_F(LightPass, SpecularLevelAndGlossinessShapeTheHighlight) {
   }
 }
 
+TEST_F(LightPass, ALightBehindTheSurfaceLeavesTheOthersHighlight) {
+  // Glossiness 0: the highlight's power is 0, and the light behind the
+  // square (N.L of 0) must add nothing, not spoil what the first one left.
+  setFloat(surface, SURFACE_DIFFUSE, 0);
+  setFloat(surface, SURFACE_SPECULARITY, 1);
+  setFloat(surface, SURFACE_GLOSSINESS, 0);
+  const core::vector3df front(0, 0, 300);
+  vnLightSetRange(addLight(front, 0xFFFFFFFF), 800);
+  vnLightSetRange(addLight(core::vector3df(0, 0, 700), 0xFFFFFFFF), 800);
+  const f32 white[3] = {1, 1, 1};
+  expectLit(frame(), {{64, 48}, {20, 20}}, white, [&](core::vector3df x) {
+    const double nl = pointLight(x, front, 800);
+    return nl * nl;
+  });
+}
+
 }  // namespace
