@@ -36,7 +36,7 @@ if [ -n "${VORN_PLAY_SHOTS:-}" ]; then
     fi
     if [ "$limit" -gt 0 ] && [ "$shot" -ge "$limit" ]; then
       window=$(xdotool search --name '^Vorn$' | head -n 1 || true)
-      if [ -n "$window" ]; then xdotool keydown --window "$window" Escape; fi
+      if [ -n "$window" ]; then xdotool keydown --window "$window" Escape || true; fi
     fi
   done
   status=0

@@ -134,6 +134,12 @@ void childUnpacks() {
   EXPECT_FALSE(fs::exists(second));
   EXPECT_EQ(vnExtractSlotEnter(1), -1);
 
+  // A temporary folder whose slot names do not fit is refused.
+  setenv("TMPDIR", (tmp + "/" + std::string(kExtractSlotPathSize, 'd')).c_str(), 1);
+  EXPECT_EQ(vnExtractSlotOpen(6, 500), -1);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  EXPECT_TRUE(folderNames(tmp).empty());
+
   // A slot still open at exit is removed then.
   ASSERT_EQ(vnExtractSlotOpen(5, 500), 0);
 }

@@ -249,6 +249,7 @@ const char* const kBumpSpecShader = R"(// Sample demo: bump and specular surface
 //function vertexMain : VS
 //function pixelMain : PS
 //config baseMaterial : solid
+//config tangents
 //texture 0 Color
 //texture 1 Bump
 //float4x4 WorldViewProjection : WorldViewProjectionTranspose;
@@ -275,12 +276,16 @@ struct VSIn {
   float4 position : POSITION;
   float3 normal : NORMAL;
   float2 uv : TEXCOORD0;
+  float3 tangent : TEXCOORD1;
+  float3 binormal : TEXCOORD2;
 };
 struct VSOut {
   float4 position : POSITION;
   float2 uv : TEXCOORD0;
   float3 world : TEXCOORD1;
   float3 normal : TEXCOORD2;
+  float3 tangent : TEXCOORD3;
+  float3 binormal : TEXCOORD4;
 };
 
 VSOut VS(VSIn i) {
@@ -289,18 +294,17 @@ VSOut VS(VSIn i) {
   o.uv = i.uv;
   o.world = mul(i.position, World).xyz;
   o.normal = mul(i.normal, (float3x3)World);
+  o.tangent = mul(i.tangent, (float3x3)World);
+  o.binormal = mul(i.binormal, (float3x3)World);
   return o;
 }
 
 float4 PS(VSOut i) : COLOR0 {
-  // A tangent frame made from the normal and the world's up (or forward)
-  // axis: the bevels of the tiles catch the light on every face.
-  float3 normal = normalize(i.normal);
-  float3 axis = abs(normal.y) > 0.9 ? float3(0, 0, 1) : float3(0, 1, 0);
-  float3 tangent = normalize(cross(axis, normal));
-  float3 binormal = cross(normal, tangent);
+  // The normal map in the tangent frame of the engine's tangent mesh
+  // ("config tangents"); its y points up the image, the binormal down.
   float3 m = tex2D(BumpMap, i.uv).xyz * 2 - 1;
-  float3 n = normalize(tangent * m.x + binormal * m.y + normal * m.z);
+  float3 n = normalize(normalize(i.tangent) * m.x - normalize(i.binormal) * m.y +
+                       normalize(i.normal) * m.z);
   float3 l = normalize(LightPos.xyz - i.world);
   float3 v = normalize(Eye.xyz - i.world);
   float3 h = normalize(l + v);
