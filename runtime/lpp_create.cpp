@@ -198,5 +198,16 @@ void vnLppDestroy(vnAppState* app, lppCtx_s* ctx) {
   delete ctx->renderTargets;
   delete ctx->screenQuad;
   delete ctx->screenQuadPP;
+  // The shader records are read by their materials' callbacks while frames
+  // are drawn; no frame is drawn once the renderer is gone.
+  for (shaderCtx_s* shader : {ctx->depthClearShader, ctx->lightClearShader, ctx->glowAlphaMulShader,
+                              ctx->glowHVBlurShader, ctx->glowHBlurShader, ctx->glowVBlurShader,
+                              ctx->glowComposeShader}) {
+    vnIrrShaderFree(shader);
+  }
+  for (shaderCtx_s* shader : ctx->depthPassShader) vnIrrShaderFree(shader);
+  for (shaderCtx_s* shader : ctx->lightPassShader) vnIrrShaderFree(shader);
+  for (shaderCtx_s* shader : ctx->finalPassShader) vnIrrShaderFree(shader);
+  for (shaderCtx_s* shader : ctx->finalReflectShader) vnIrrShaderFree(shader);
   delete ctx;
 }

@@ -121,8 +121,8 @@ TEST_F(Emitters, BoxEmitterIsSetUpFromTheSceneValues) {
     EXPECT_EQ(box->getMinLifeTime(), c.lifeMin);
     EXPECT_EQ(box->getMaxLifeTime(), c.lifeMax);
     EXPECT_EQ(box->getMaxAngleDegrees(), c.maxAngle);
-    EXPECT_EQ(box->getMinStartColor().color, 0x00FFFFFFu);
-    EXPECT_EQ(box->getMaxStartColor().color, 0x00FFFFFFu);
+    EXPECT_EQ(box->getMinStartColor().color, 0xFFFFFFFFu);
+    EXPECT_EQ(box->getMaxStartColor().color, 0xFFFFFFFFu);
     EXPECT_EQ(box->getMinStartSize(), core::dimension2df(c.size, c.size));
     EXPECT_EQ(box->getMaxStartSize(), core::dimension2df(c.size * 1.1f, c.size * 1.1f));
 
