@@ -1,5 +1,6 @@
 // Making and removing the light pre-pass renderer: its render targets, the
 // variants of its shader files and its two screen quads.
+#include <initializer_list>
 #include <new>
 
 #include "app_state.h"
