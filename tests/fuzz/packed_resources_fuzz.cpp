@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Unpacked into a slot of its own: a name that escaped the slot would
   // leave a file beside it, so the slot's folder must hold nothing new.
-  const std::string slot = vorn_fuzz::inputFolder() + "/slot";
+  const std::string slot = vorn_fuzz::inputFolder().path("slot");
   std::filesystem::create_directory(slot);
   vnCabinetExtract(cabinet, slot, &error);
   std::error_code ignored;
   std::filesystem::remove_all(slot, ignored);
-  for (const auto& item : std::filesystem::directory_iterator(vorn_fuzz::inputFolder())) {
+  for (const auto& item : std::filesystem::directory_iterator(vorn_fuzz::inputFolder().dir())) {
     const std::string name = item.path().filename().string();
     if (name != "program" && name != "demo.cab") __builtin_trap();
   }
