@@ -9,11 +9,18 @@
 #   scripts/fuzz.sh --list                the targets
 #
 # New inputs go to build/fuzz/fuzz/corpus/TARGET; findings (crashes, leaks,
-# timeouts) to build/fuzz/fuzz/findings. Keep a finding as a regression input
+# timeouts) to build/fuzz/fuzz/findings; with several jobs each job's log goes
+# to build/fuzz/fuzz/logs/TARGET/fuzz-N.log, so targets can run side by side.
+# Keep a finding as a regression input
 # in tests/fuzz/corpus/TARGET once the reader is mended.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build/fuzz"
+# Most targets hand each input to its reader as a file: on a memory-backed
+# folder that costs a third of what it does on disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 bash "$root/scripts/setup.sh"
 engine=$(VORN_ENGINE_VARIANT=fuzz bash "$root/engine_ext/build.sh")
@@ -44,8 +51,10 @@ case "${1:-}" in
     fi
     work="$out/fuzz/corpus/$target"
     findings="$out/fuzz/findings"
-    mkdir -p "$work" "$findings"
-    cd "$findings"
+    logs="$out/fuzz/logs/$target"
+    mkdir -p "$work" "$findings" "$logs"
+    rm -f "$logs"/fuzz-*.log
+    cd "$logs"
     # libFuzzer prints its executions (#N ... exec/s) as it goes and the totals
     # at the end; with several jobs each writes fuzz-N.log here.
     set +e
@@ -54,7 +63,12 @@ case "${1:-}" in
       -artifact_prefix="$findings/$target-" "$work" "$root/tests/fuzz/corpus/$target"
     status=$?
     set -e
-    [ "$jobs" -gt 1 ] && grep -h "stat::number_of_executed_units\|^==.*ERROR" "$findings"/fuzz-*.log 2>/dev/null || true
+    if [ "$jobs" -gt 1 ]; then
+      grep -h "^==.*ERROR" "$logs"/fuzz-*.log 2>/dev/null || true
+      awk '/stat::number_of_executed_units/ { total += $2; jobs++ }
+           END { printf "fuzz: %s: %d executions in %d jobs\n", target, total, jobs }' \
+        target="$target" "$logs"/fuzz-*.log
+    fi
     echo "fuzz: $target: findings in $findings:" >&2
     ls "$findings" | grep "^$target-" >&2 || echo "  none" >&2
     exit $status
