@@ -23,10 +23,9 @@ void keep(const char* text) {
 std::vector<float> timesOf(SceneSource* s) {
   const SceneInfoFuncs* info = s->SceneInfoFuncs;
   const int32_t fps = info->framesPerSecond(s);
-  const float end = fps > 0
-                        ? 1000.0f * static_cast<float>(info->frameEnd(s) - info->frameStart(s)) /
-                              static_cast<float>(fps)
-                        : 0.0f;
+  // Frame numbers come from the file: their difference may not fit 32 bits.
+  const double frames = static_cast<double>(info->frameEnd(s)) - info->frameStart(s);
+  const float end = fps > 0 ? static_cast<float>(1000.0 * frames / fps) : 0.0f;
   return {0.0f,
           end * 0.5f,
           end,
