@@ -17,9 +17,13 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build/fuzz"
 # Most targets hand each input to its reader as a file: on a memory-backed
-# folder that costs a third of what it does on disk.
+# folder that costs a third of what it does on disk. The run's own folder
+# there is removed at the end, also after an interrupted target (libFuzzer
+# then leaves its input folder behind).
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  export TMPDIR=/dev/shm
+  TMPDIR=$(mktemp -d /dev/shm/vorn-fuzz-XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
 fi
 
 bash "$root/scripts/setup.sh"
@@ -35,7 +39,7 @@ targets=$(cd "$out" && ctest -N -L fuzz | sed -n 's/^ *Test *#[0-9]*: fuzz\.//p'
 case "${1:-}" in
   "")
     cd "$out"
-    exec ctest --output-on-failure -L fuzz -j"$(nproc)"
+    ctest --output-on-failure -L fuzz -j"$(nproc)"
     ;;
   --list)
     echo "$targets"
