@@ -4,21 +4,14 @@
 // as its own process.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "vorn_writer.h"
@@ -96,70 +89,17 @@ class DemoFolder {
 };
 
 // The player on a demo script, as its own process in the demo's folder, with
-// SDL's disk audio driver writing what it plays into the folder.
-class Player {
+// SDL's disk audio driver writing what it plays into the folder. Entries of
+// the environment ("NAME=value") are set after those.
+class Player : public ChildProcess {
  public:
   Player(const DemoFolder& demo, const std::string& script,
          const std::vector<std::string>& environment = {}) {
-    err_ = demo.path("player.err");
-    std::fflush(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(demo.dir().c_str()) != 0) _exit(126);
-      setenv("SDL_AUDIODRIVER", "disk", 1);
-      setenv("SDL_DISKAUDIOFILE", demo.path("played.raw").c_str(), 1);
-      for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-      const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(err, 2);
-      const std::string program = binPath("vorn");
-      execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    std::vector<std::string> entries = {"SDL_AUDIODRIVER=disk",
+                                        "SDL_DISKAUDIOFILE=" + demo.path("played.raw")};
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    launch({demo.dir(), {binPath("vorn"), script}, entries, demo.path("player.err")});
   }
-  ~Player() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Player(const Player&) = delete;
-  Player& operator=(const Player&) = delete;
-
-  // Waits for the player to end (at most the bound, so that a hanging player
-  // fails the test instead of blocking it). True when it ended.
-  bool waitForExit(int boundSeconds = 60) {
-    for (int tries = 0; tries < boundSeconds * 20 && !exited_; ++tries) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return exited_;
-  }
-  bool running() {
-    if (exited_) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return !exited_;
-  }
-  int status() const { return status_; }
-  pid_t pid() const { return pid_; }
-  std::string err() const {
-    std::ifstream in(err_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int status_ = -1;
-  std::string err_;
 };
 
 }  // namespace vorn_test
