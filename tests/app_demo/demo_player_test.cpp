@@ -38,11 +38,7 @@ bool isBlue(const Rgb& c) { return near(c, 0, 0, 255); }
 
 // The player's window, once it is there.
 unsigned long waitForWindow(Player& player) {
-  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
-    if (const unsigned long window = vorn_test::findWindow("Vorn")) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-  }
-  return 0;
+  return vorn_test::waitForWindow(player, "Vorn", kPatienceMs);
 }
 
 // Samples the window's centre until the colour satisfies the test; returns

@@ -4,6 +4,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <thread>
+
+#include "child_process.h"
+
 namespace vorn_test {
 
 namespace {
@@ -37,6 +42,15 @@ unsigned long findWindow(const std::string& caption) {
   }
   XCloseDisplay(display);
   return found;
+}
+
+unsigned long waitForWindow(ChildProcess& program, const std::string& caption, int patienceMs) {
+  constexpr int kPollMs = 20;
+  for (int waited = 0; waited < patienceMs && program.running(); waited += kPollMs) {
+    if (const unsigned long window = findWindow(caption)) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return 0;
 }
 
 void windowSize(unsigned long window, int* width, int* height) {

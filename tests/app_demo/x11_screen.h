@@ -7,12 +7,17 @@
 
 namespace vorn_test {
 
+class ChildProcess;
+
 struct Rgb {
   int r = -1, g = -1, b = -1;
 };
 
 // The top-level window with this caption, or 0 when there is none.
 unsigned long findWindow(const std::string& caption);
+// The program's window with this caption once it is there; 0 when the
+// program ended or the bound passed first (against hanging, not a speed test).
+unsigned long waitForWindow(ChildProcess& program, const std::string& caption, int patienceMs);
 // The window's size; 0 x 0 when it is gone.
 void windowSize(unsigned long window, int* width, int* height);
 // The colour of one pixel of the window as the X server holds it; r = -1

@@ -36,11 +36,7 @@ double halfWidthPixels(double h, double d) {
 }
 
 unsigned long waitForWindow(Player& player) {
-  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
-    if (const unsigned long window = vorn_test::findWindow("Vorn")) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-  }
-  return 0;
+  return vorn_test::waitForWindow(player, "Vorn", kPatienceMs);
 }
 
 bool waitForPixel(Player& player, unsigned long window, int x, int y, bool (*until)(const Rgb&)) {

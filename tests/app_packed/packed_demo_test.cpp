@@ -30,11 +30,7 @@ bool near(const Rgb& c, int r, int g, int b) {
 }
 
 unsigned long waitForWindow(PackedPlayer& player) {
-  for (int waited = 0; waited < kPatienceMs && player.running(); waited += kPollMs) {
-    if (const unsigned long window = vorn_test::findWindow("Vorn")) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-  }
-  return 0;
+  return vorn_test::waitForWindow(player, "Vorn", kPatienceMs);
 }
 
 bool waitForCentre(PackedPlayer& player, unsigned long window, int r, int g, int b) {

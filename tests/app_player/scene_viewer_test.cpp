@@ -84,11 +84,7 @@ class SceneViewer : public testing::Test {
     std::vector<std::string> args = options;
     args.push_back("viewed.vorn");
     viewer_ = std::make_unique<ViewerProcess>(folder_.dir(), args);
-    for (int waited = 0; waited < kPatienceMs && viewer_->running() && !window_;
-         waited += kPollMs) {
-      window_ = vorn_test::findWindow("Vorn");
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
+    window_ = vorn_test::waitForWindow(*viewer_, "Vorn", kPatienceMs);
     ASSERT_NE(window_, 0u) << viewer_->err();
     // The first frame is drawn once the backdrop shows in a corner.
     bool drawn = false;

@@ -45,14 +45,8 @@ int distance(Rgba a, Rgba b) {
 Rgba corner(const Image& shot) { return shot.at(2, 2); }
 Rgba centre(const Image& shot) { return shot.at(shot.width / 2, shot.height / 2); }
 
-template <typename Program>
-unsigned long waitForWindow(Program& program) {
-  const auto until = Clock::now() + std::chrono::seconds(kPatienceSeconds);
-  while (Clock::now() < until && program.running()) {
-    if (const unsigned long window = vorn_test::findWindow("Vorn")) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-  }
-  return 0;
+unsigned long waitForWindow(vorn_test::ChildProcess& program) {
+  return vorn_test::waitForWindow(program, "Vorn", kPatienceSeconds * 1000);
 }
 
 // Screenshots until the corner shows the part's backdrop (after its fade);
