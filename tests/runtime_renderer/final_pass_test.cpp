@@ -22,24 +22,14 @@ class FinalPass : public vorn_test::RendererScene {
   }
 };
 
-// 16 x 2 texels: the left half red, the right half blue.
-video::ITexture* halvesImage(video::IVideoDriver* driver) {
-  video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(16, 2));
-  for (u32 y = 0; y < 2; ++y) {
-    for (u32 x = 0; x < 16; ++x) {
-      image->setPixel(x, y, x < 8 ? video::SColor(255, 250, 0, 0) : video::SColor(255, 0, 0, 250));
-    }
-  }
-  video::ITexture* texture = driver->addTexture("halves", image);
-  image->drop();
-  return texture;
-}
-
 TEST_F(FinalPass, ReflectiveSurfaceShowsItsImageWhereTheReflectedViewPoints) {
   surfaceCtx_s* surface = addObjectSquare(1, 0, 0, 500, 2000);
   setFloat(surface, SURFACE_DIFFUSE, 0);
   setFloat(surface, SURFACE_REFLECTIVITY, 0.8f);
-  surface->channelTextures[SURFACE_REFLECTION_IMAGE] = halvesImage(app->driver);
+  // 16 x 2 texels: the left half red, the right half blue.
+  surface->channelTextures[SURFACE_REFLECTION_IMAGE] = addTexture("halves", 16, 2, [](u32 x, u32) {
+    return x < 8 ? video::SColor(255, 250, 0, 0) : video::SColor(255, 0, 0, 250);
+  });
 
   // At the centre of the view the reflected view runs straight back (0, 0,
   // -1): latitude 90 degrees, longitude 1.1 pi less the seam angle, so the

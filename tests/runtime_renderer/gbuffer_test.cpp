@@ -12,15 +12,6 @@ namespace {
 
 class GBuffer : public vorn_test::RendererScene {};
 
-// The stored normal of a surface whose view-space normal is n, encoded.
-core::vector2df encodeNormal(core::vector3df n) {
-  n = -n;
-  n.normalize();
-  const double k = 0.8;
-  return core::vector2df(static_cast<f32>(n.X / (n.Z + 1) / k * 0.5 + 0.5),
-                         static_cast<f32>(n.Y / (n.Z + 1) / k * 0.5 + 0.5));
-}
-
 TEST_F(GBuffer, TargetsHoldTheEncodedNormalSpecularGlossinessAndLinearDepth) {
   // A square turned 15 degrees about x and 25 about y, filling the view.
   const core::vector3df centre(0, 0, 400);
@@ -36,7 +27,7 @@ TEST_F(GBuffer, TargetsHoldTheEncodedNormalSpecularGlossinessAndLinearDepth) {
   rotation.setRotationDegrees(turn);
   core::vector3df normal(0, 0, -1);
   rotation.rotateVect(normal);
-  const core::vector2df encoded = encodeNormal(normal);
+  const core::vector2df encoded = vorn_test::encodeNormal(normal);
   // Depth along the view ray through a screen point, on the square's plane.
   auto depthAt = [&](vorn_test::Ndc p) {
     const core::vector3df ray = pointAt(p, 1);

@@ -3,7 +3,6 @@
 // a shiny dark square shows the specular term of the light buffer.
 #include <cmath>
 
-#include "lights.h"
 #include "renderer_scene.h"
 
 using namespace irr;
@@ -18,20 +17,6 @@ class LightPass : public vorn_test::RendererScene {
     RendererScene::SetUp();
     surface = addObjectSquare(1, 0, 0, kDepth, 2000);
   }
-  void TearDown() override {
-    for (s32 id : lightIds) vnLightFree(id);
-    RendererScene::TearDown();
-  }
-
-  s32 addLight(core::vector3df position, u32 colour) {
-    const s32 id = static_cast<s32>(lightIds.size()) + 1;
-    vnLightCreate(id);
-    vnLightSetPosition(id, position.X, position.Y, position.Z);
-    vnLightSetColor(id, colour);
-    lightIds.push_back(id);
-    return id;
-  }
-
   // Checks the red, green and blue of pixels against the light's colour
   // times a formula of the lit point (the stored normal is (0, 0, 1)).
   void expectLit(const vorn_test::FramePixels& shown, const std::vector<core::vector2di>& pixels,
@@ -49,7 +34,6 @@ class LightPass : public vorn_test::RendererScene {
   }
 
   surfaceCtx_s* surface = nullptr;
-  std::vector<s32> lightIds;
 };
 
 const f32 kOrange[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};

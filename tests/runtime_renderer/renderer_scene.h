@@ -1,7 +1,7 @@
 // A display with the light pre-pass renderer and a small scene for it: the
 // camera at the origin looking along +z, flat square objects facing it with
-// surfaces set by hand, lights from the light table, and read-back of the
-// frame and of the renderer's targets. Expected pixels come from the camera's
+// surfaces and textures set by hand, lights from the light table, and
+// read-back of the frame and of the renderer's targets. Expected pixels come from the camera's
 // projection and the renderer's formulas.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "frame.h"
 #include "frame_pixels.h"
 #include "id_list.h"
+#include "lights.h"
 #include "objects.h"
 
 namespace vorn_test {
@@ -31,6 +32,16 @@ constexpr irr::f32 kFar = 1000;
 // The byte an 8-bit target stores for v in 0..1.
 inline int byteOf(double v) {
   return static_cast<int>(std::min(1.0, std::max(0.0, v)) * 255 + 0.5);
+}
+
+// The normal buffer's two bytes for a surface whose view-space normal is n:
+// the stored normal is -n, encoded with the scale 0.8.
+inline irr::core::vector2df encodeNormal(irr::core::vector3df n) {
+  n = -n;
+  n.normalize();
+  const double k = 0.8;
+  return irr::core::vector2df(static_cast<irr::f32>(n.X / (n.Z + 1) / k * 0.5 + 0.5),
+                              static_cast<irr::f32>(n.Y / (n.Z + 1) / k * 0.5 + 0.5));
 }
 
 // A point of the screen in normalised device coordinates: x right, y up.
@@ -53,6 +64,7 @@ class RendererScene : public testing::Test {
   }
 
   void TearDown() override {
+    for (irr::s32 id : lightIds) vnLightFree(id);
     for (irr::s32 id : objectIds) {
       vnObject* object = static_cast<vnObject*>(vnListGet(app->objectList, id));
       vnListRemove(app->objectList, id);
@@ -122,6 +134,36 @@ class RendererScene : public testing::Test {
     irr::scene::IMeshSceneNode* node = addSquare(x, y, z, half, colour);
     nodes.push_back(node);
     return node;
+  }
+
+  // A light of the light table at the given place, ids from 1 upwards;
+  // freed at the end.
+  irr::s32 addLight(irr::core::vector3df position, irr::u32 colour) {
+    const irr::s32 id = static_cast<irr::s32>(lightIds.size()) + 1;
+    vnLightCreate(id);
+    vnLightSetPosition(id, position.X, position.Y, position.Z);
+    vnLightSetColor(id, colour);
+    lightIds.push_back(id);
+    return id;
+  }
+
+  // A texture of the given size whose texel (x, y) is texel(x, y), made with
+  // or without mip maps.
+  irr::video::ITexture* addTexture(
+      const char* name, irr::u32 width, irr::u32 height,
+      const std::function<irr::video::SColor(irr::u32, irr::u32)>& texel, bool mipMaps = true) {
+    irr::video::IVideoDriver* driver = app->driver;
+    irr::video::IImage* image =
+        driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(width, height));
+    for (irr::u32 y = 0; y < height; ++y) {
+      for (irr::u32 x = 0; x < width; ++x) image->setPixel(x, y, texel(x, y));
+    }
+    const bool hadMipMaps = driver->getTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS);
+    driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, mipMaps);
+    irr::video::ITexture* texture = driver->addTexture(name, image);
+    driver->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, hadMipMaps);
+    image->drop();
+    return texture;
   }
 
   static void setFloat(surfaceCtx_s* s, SurfaceChannel c, irr::f32 v) {
@@ -211,16 +253,17 @@ class RendererScene : public testing::Test {
   }
 
   // The least and greatest value a formula of the screen point takes over a
-  // pixel (its centre and half a pixel each way), as bytes widened by the
-  // given number of steps for the 8-bit targets on the way.
+  // pixel (its centre and the given part of a pixel each way, half a pixel
+  // unless told), as bytes widened by the given number of steps for the
+  // 8-bit targets on the way.
   struct ByteRange {
     int low, high;
   };
   static ByteRange rangeOver(irr::u32 px, irr::u32 py, const std::function<double(Ndc)>& f,
-                             int steps = 2) {
+                             int steps = 2, double spread = 0.5) {
     double low = 1e30, high = -1e30;
-    for (double dx : {-0.5, 0.0, 0.5}) {
-      for (double dy : {-0.5, 0.0, 0.5}) {
+    for (double dx : {-spread, 0.0, spread}) {
+      for (double dy : {-spread, 0.0, spread}) {
         const double v = f(ndcOf(px, py, dx, dy));
         low = std::min(low, v);
         high = std::max(high, v);
@@ -231,6 +274,7 @@ class RendererScene : public testing::Test {
 
   vnAppState* app = nullptr;
   std::vector<irr::s32> objectIds;
+  std::vector<irr::s32> lightIds;
   std::vector<irr::scene::ISceneNode*> nodes;
 };
 
