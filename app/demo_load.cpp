@@ -94,7 +94,12 @@ irr::s32 vnDemoLoad(vnDemo* demo, const char* path) {
   }
   vnSceneSetVerbose(1);
 
-  vnChangeDir(vnPathDirectory(path));
+  const char* folder = vnPathDirectory(path);
+  if (!folder) {
+    vnErrorBox("vnDemoLoad: folder of %s is too long\n", path);
+    return -1;
+  }
+  vnChangeDir(folder);
   vnLoadingShow();
   if (!vnCopyToBuffer(baseFolder, vnCurrentDir())) baseFolder[0] = '\0';
 

@@ -1,6 +1,6 @@
 // Extraction slots: private folders under the temporary folder, removed on every way out.
-#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "helpers.h"
 #include "packed_demo.h"
+#include "temp_guard.h"
 #include "text_buffer.h"
 #include "tree_removal.h"
 
@@ -16,13 +17,10 @@ namespace {
 
 // The base name of the slot folders; mkdtemp makes each one unique and private.
 constexpr char TheDemoExtractDir[] = "TheDemoExtractDir";
-// Signals after which the slot folders are removed before the process ends.
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 vnExtractSlot gSlots[kExtractSlotCount];
-// 1 while a slot's folder exists (from its creation, before it is in use);
-// read by the signal handler, so it is set only once the path is complete.
-volatile sig_atomic_t gFolderExists[kExtractSlotCount];
+// True while a slot's folder exists (from its creation, before it is in use).
+bool gFolderExists[kExtractSlotCount];
 // Where the process was when the first slot was made: the current folder
 // goes back there before a slot folder is removed.
 char gHomeFolder[kExtractSlotPathSize];
@@ -43,38 +41,26 @@ void leaveFolder(const char* folder) {
   }
 }
 
-// Removes every slot folder with system calls only; the handler then lets
-// the signal end the process as it would have.
-void removeAllOnSignal(int signalNumber) {
-  for (int slot = 0; slot < kExtractSlotCount; ++slot) {
-    if (gFolderExists[slot]) vnRemoveTree(gSlots[slot].path);
-  }
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
 void closeAllAtExit() { vnExtractSlotsCloseAll(); }
 
 // Clears the table, remembers the current folder and installs the cleanup
-// on signals and at exit, at the first use of any slot operation.
+// at exit, at the first use of any slot operation. Signals and other ends
+// are left to the guarded folders.
 void initSlots() {
   static bool initialized = false;
   if (initialized) return;
   initialized = true;
   std::memset(gSlots, 0, sizeof gSlots);
   if (!getcwd(gHomeFolder, sizeof gHomeFolder)) gHomeFolder[0] = '\0';
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = removeAllOnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : kCleanupSignals) sigaddset(&action.sa_mask, signalNumber);
-  for (int signalNumber : kCleanupSignals) sigaction(signalNumber, &action, nullptr);
   std::atexit(closeAllAtExit);
 }
 
+// The temporary folder as an absolute path: a relative TMPDIR is taken from
+// the folder the process started in, since slots change the current folder.
 std::string temporaryFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = tmp && *tmp ? tmp : "/tmp";
+  if (folder[0] != '/') folder = std::string(gHomeFolder) + "/" + folder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }
@@ -87,26 +73,31 @@ bool makeSlotFolder(irr::s32 slot) {
     vnErrorBox("vnExtractSlotOpen: temporary folder name too long: %s\n", pattern.c_str());
     return false;
   }
-  if (!mkdtemp(pattern.data())) {
+  if (!vnGuardedFolderMake(pattern.data())) {
     vnErrorBox("vnExtractSlotOpen: Failed to create %s: %s\n", pattern.c_str(),
                std::strerror(errno));
     return false;
   }
   vnCopyToBuffer(gSlots[slot].path, pattern);
-  gFolderExists[slot] = 1;
+  gFolderExists[slot] = true;
   return true;
 }
 
-// Removes the slot's folder, leaving it first, and clears the slot.
-void removeSlotFolder(irr::s32 slot) {
+// Removes the slot's folder, leaving it first, and clears the slot; false
+// after a trace when the folder could not be removed.
+bool removeSlotFolder(irr::s32 slot) {
   vnExtractSlot& entry = gSlots[slot];
   leaveFolder(entry.path);
-  if (!vnDeleteTree(entry.path)) {
+  const bool removed = vnDeleteTree(entry.path) != 0;
+  if (removed) {
+    vnGuardedRelease(entry.path);
+  } else {
     vnDebugPrint("!! ERROR: vnExtractSlotClose: Failed to delete %s", entry.path);
   }
-  gFolderExists[slot] = 0;
+  gFolderExists[slot] = false;
   entry.path[0] = '\0';
   entry.inUse = 0;
+  return removed;
 }
 
 }  // namespace
@@ -140,8 +131,7 @@ irr::s32 vnExtractSlotEnter(irr::s32 slot) {
 irr::s32 vnExtractSlotClose(irr::s32 slot) {
   initSlots();
   if (!validSlot(slot) || !gSlots[slot].inUse || gSlots[slot].path[0] == '\0') return -1;
-  removeSlotFolder(slot);
-  return 0;
+  return removeSlotFolder(slot) ? 0 : -1;
 }
 
 void vnExtractSlotsCloseAll() {
@@ -150,4 +140,9 @@ void vnExtractSlotsCloseAll() {
   }
 }
 
-irr::s32 vnDeleteTree(const char* folder) { return vnRemoveTree(folder) ? 1 : 0; }
+irr::s32 vnDeleteTree(const char* folder) {
+  // A folder that is not there was not removed: the caller asked for the wrong one.
+  struct stat info;
+  if (!folder || lstat(folder, &info) != 0) return 0;
+  return vnRemoveTree(folder) ? 1 : 0;
+}

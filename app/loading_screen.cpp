@@ -61,3 +61,8 @@ irr::s32 vnLoadingHide() {
   }
   return 0;
 }
+
+void vnLoadingRelease() {
+  image = nullptr;
+  texture = nullptr;
+}

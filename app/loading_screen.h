@@ -12,3 +12,6 @@ irr::s32 vnLoadingShow();
 irr::s32 vnLoadingProgress(irr::s32 percent);
 // Removes the image; its texture stays in the engine's cache. Returns 0.
 irr::s32 vnLoadingHide();
+// Forgets the image and its texture without touching them: the engine
+// frees both with the display, so this runs when the display closes.
+void vnLoadingRelease();

@@ -34,6 +34,8 @@ int32_t frameNumber(const char* text) {
   return static_cast<int32_t>(value);
 }
 
+bool holdsPackedDemo() { return vnModeResourcesPresent() == 0; }
+
 }  // namespace
 
 vnRunMode vnModeForPath(const char* path) {
@@ -48,7 +50,7 @@ int32_t vnModeSetupDialog(vnRunMode mode) {
   return mode == MODE_DEMO || mode == MODE_PACKED ? 1 : 0;
 }
 
-vnRunChoice vnChooseRun(int argc, const char* const* argv, bool packed) {
+vnRunChoice vnChooseRun(int argc, const char* const* argv, bool (*packed)()) {
   vnRunChoice choice = {};
   choice.options.viewFlags = VIEW_SAVE_BINARY;
   choice.options.startFrame = 0;
@@ -65,7 +67,7 @@ vnRunChoice vnChooseRun(int argc, const char* const* argv, bool packed) {
     choice.script = argv[3];
     return choice;
   }
-  if (packed) {
+  if (packed()) {
     choice.kind = vnRunKind::Packed;
     return choice;
   }
@@ -89,7 +91,7 @@ vnRunChoice vnChooseRun(int argc, const char* const* argv, bool packed) {
 }
 
 int vnMain(int argc, char** argv) {
-  vnRunChoice choice = vnChooseRun(argc, argv, vnModeResourcesPresent() == 0);
+  vnRunChoice choice = vnChooseRun(argc, argv, holdsPackedDemo);
   switch (choice.kind) {
     case vnRunKind::Convert:
       vnModeConvert(choice.path, &choice.options);

@@ -43,8 +43,9 @@ struct vnRunChoice {
 };
 
 // Reads the argument list (argument 0, the program, is not read) as the
-// entry does; packed is true when the program holds a packed demo.
-vnRunChoice vnChooseRun(int argc, const char* const* argv, bool packed);
+// entry does, in its order: "-binary", then "-demoexe", then packed, which
+// tells whether the program holds a packed demo and is asked only then.
+vnRunChoice vnChooseRun(int argc, const char* const* argv, bool (*packed)());
 
 // The mode for a path: the first of ".demo.ini", ".lws.ini", ".vorn", ".x"
 // found anywhere in it (case-sensitive) decides; none: MODE_NONE.

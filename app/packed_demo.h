@@ -53,12 +53,12 @@ irr::s32 vnExtractSlotOpen(irr::s32 slot, irr::s32 resourceId);
 irr::s32 vnExtractSlotEnter(irr::s32 slot);
 // Removes the slot's folder (leaving it first when it is the current folder)
 // and frees the slot: 0, or -1 when the slot number is out of range, the slot
-// is not in use or its folder name is empty.
+// is not in use, its folder name is empty or the folder could not be removed.
 irr::s32 vnExtractSlotClose(irr::s32 slot);
 
 // Closes every slot whose folder exists, in use or not. Also runs at exit;
-// on SIGINT, SIGTERM and SIGHUP the folders are removed before the signal
-// ends the process.
+// the folders are guarded temporary paths, so they go on every other end of
+// the process too (signals, a crash, SIGKILL).
 void vnExtractSlotsCloseAll();
 
 // Unpacks the "CAB" resource of the id into the folder, through a temporary
@@ -66,5 +66,5 @@ void vnExtractSlotsCloseAll();
 irr::s32 vnResourceExtractCabinet(irr::u16 resourceId, const char* folder);
 
 // Removes the folder with everything in it (links are removed, never
-// followed): 1 when it is gone, else 0.
+// followed): 1 when it was there and is gone, else 0.
 irr::s32 vnDeleteTree(const char* folder);

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "files.h"
 #include "helpers.h"
 #include "packed_demo.h"
+#include "temp_guard.h"
 #include "window.h"
 
 namespace {
@@ -87,47 +89,22 @@ std::string folderOf(const std::string& path) {
   return folder.empty() ? "/" : folder;
 }
 
-// A fresh name beside the target for the executable while it is built.
-bool reserveWorkFile(const std::string& target, std::string* work) {
-  std::string pattern = folderOf(target) + "/.vorn-pack-XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  close(fd);
-  *work = pattern;
-  return true;
-}
+// One cabinet to store: its resource, what it holds for messages ("data",
+// "music", ...), the folder its patterns are relative to, and whether it
+// may be empty.
+struct CabinetPlan {
+  irr::u16 id;
+  const char* what;
+  std::string folder;
+  std::vector<std::string> patterns;
+  bool allowEmpty;
+};
 
-// One cabinet stored in the work file, then the pause; false after the
-// message naming what was being added ("data", "music", ...).
-bool storeCabinet(const std::string& work, irr::u16 id, const char* what, const char* folder,
-                  const std::vector<std::string>& patterns, bool allowEmpty) {
-  if (vnPackCabinetToResource(work.c_str(), id, folder, patterns, allowEmpty) != 0) {
-    vnErrorBox("Failed to add %s to cab base_dir='%s' dirlist='%s'\n", what, folder,
-               patternText(patterns).c_str());
-    return false;
-  }
-  vnSleep(kCabinetPauseMs);
-  return true;
-}
-
-// The program's folder could not be told: no default data.
-bool failNoProgramFolder(const std::vector<std::string>& patterns) {
-  vnErrorBox("Failed to add default data to cab base_dir='' dirlist='%s'\n",
-             patternText(patterns).c_str());
-  return false;
-}
-
-// The steps of the packer on the work file; -1 after a message.
-irr::s32 packInto(const std::string& work, const std::string& target, const vnDemo& demo,
-                  const std::string& script, const std::vector<const char*>& folders) {
-  std::string error;
-  if (!vnResourceWriteCopy(kOwnProgram, work, {}, &error)) {
-    vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
-               error.c_str());
-    return -1;
-  }
+// The four cabinets of the demo, in the order they are stored; false after
+// a message when the program's folder cannot be told.
+bool planCabinets(const vnDemo& demo, const std::string& script,
+                  const std::vector<const char*>& folders, std::vector<CabinetPlan>* plans) {
   const std::string scriptFolder = folderOf(script);
-
   std::vector<std::string> data;
   for (const char* folder : folders) vnPackAddDirectoryPatterns(&data, folder);
   if (demo.shadersDirectory[0] != '\0') {
@@ -140,19 +117,82 @@ irr::s32 packInto(const std::string& work, const std::string& target, const vnDe
   for (const char* pattern : kMusicPatterns) {
     music.push_back(inFolder(demo.musicDirectory, pattern));
   }
-  const std::vector<std::string> loading = {kLoadingImage};
   const std::vector<std::string> defaults(std::begin(kDefaultDataPatterns),
                                           std::end(kDefaultDataPatterns));
   const char* programFolder = vnExeDirectory();
+  if (!programFolder) {
+    vnErrorBox("Failed to add default data to cab base_dir='' dirlist='%s'\n",
+               patternText(defaults).c_str());
+    return false;
+  }
   // A demo without music gets an empty music cabinet.
-  const bool stored =
-      storeCabinet(work, kResourceDemoData, "data", scriptFolder.c_str(), data, false) &&
-      storeCabinet(work, kResourceDemoMusic, "music", scriptFolder.c_str(), music, true) &&
-      storeCabinet(work, kResourceDemoLoading, "loading", scriptFolder.c_str(), loading, false) &&
-      (programFolder ? storeCabinet(work, kResourceDefaultData, "default data", programFolder,
-                                    defaults, false)
-                     : failNoProgramFolder(defaults));
-  return stored ? 0 : -1;
+  *plans = {{kResourceDemoData, "data", scriptFolder, data, false},
+            {kResourceDemoMusic, "music", scriptFolder, music, true},
+            {kResourceDemoLoading, "loading", scriptFolder, {kLoadingImage}, false},
+            {kResourceDefaultData, "default data", programFolder, defaults, false}};
+  return true;
+}
+
+// The output may be a new path or an existing regular file that is none of
+// the files packed (the program included): writing over a device, a FIFO, a
+// link or the demo itself would destroy what it names. False after a message.
+bool outputAllowed(const std::string& target, const std::vector<CabinetPlan>& plans) {
+  struct stat output;
+  if (lstat(target.c_str(), &output) != 0) return true;
+  if (!S_ISREG(output.st_mode)) {
+    vnErrorBox("vnDemoExeBuild: output %s is not a regular file\n", target.c_str());
+    return false;
+  }
+  auto isOutput = [&](const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && info.st_dev == output.st_dev &&
+           info.st_ino == output.st_ino;
+  };
+  bool packed = isOutput(kOwnProgram);
+  for (const CabinetPlan& plan : plans) {
+    std::vector<std::string> names;
+    std::string error;
+    // A list that cannot be collected fails later, when its cabinet is made.
+    if (!vnCabinetCollectFiles(plan.folder, plan.patterns, &names, &error)) continue;
+    for (const std::string& name : names) packed = packed || isOutput(plan.folder + "/" + name);
+  }
+  if (packed) {
+    vnErrorBox("vnDemoExeBuild: output %s is one of the files packed\n", target.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A fresh guarded name beside the target for the executable while it is built.
+bool reserveWorkFile(const std::string& target, std::string* work) {
+  std::string pattern = folderOf(target) + "/.vorn-pack-XXXXXX";
+  const int fd = vnGuardedFileMake(pattern.data());
+  if (fd < 0) return false;
+  close(fd);
+  *work = pattern;
+  return true;
+}
+
+// The copy of the program with every cabinet stored in the work file, each
+// followed by the pause; -1 after a message.
+irr::s32 packInto(const std::string& work, const std::string& target,
+                  const std::vector<CabinetPlan>& plans) {
+  std::string error;
+  if (!vnResourceWriteCopy(kOwnProgram, work, {}, &error)) {
+    vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
+               error.c_str());
+    return -1;
+  }
+  for (const CabinetPlan& plan : plans) {
+    if (vnPackCabinetToResource(work.c_str(), plan.id, plan.folder.c_str(), plan.patterns,
+                                plan.allowEmpty) != 0) {
+      vnErrorBox("Failed to add %s to cab base_dir='%s' dirlist='%s'\n", plan.what,
+                 plan.folder.c_str(), patternText(plan.patterns).c_str());
+      return -1;
+    }
+    vnSleep(kCabinetPauseMs);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -200,17 +240,20 @@ irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
   if (!demo) return -1;
   irr::s32 result = -1;
   std::vector<const char*> folders;
+  std::vector<CabinetPlan> plans;
   std::string work;
+  std::error_code ignored;
+  const std::string target = std::filesystem::absolute(outputPath, ignored).string();
+  const std::string script =
+      std::filesystem::absolute(scriptPath ? scriptPath : "", ignored).string();
   if (vnDemoParseIni(demo, scriptPath) != 0) {
     vnErrorBox("Failed to load ini file %s\n", scriptPath ? scriptPath : "(null)");
-  } else if (collectFolders(*demo, &folders)) {
-    std::error_code ignored;
-    const std::string target = std::filesystem::absolute(outputPath, ignored).string();
-    const std::string script = std::filesystem::absolute(scriptPath, ignored).string();
+  } else if (collectFolders(*demo, &folders) && planCabinets(*demo, script, folders, &plans) &&
+             outputAllowed(target, plans)) {
     if (!reserveWorkFile(target, &work)) {
       vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
                  std::strerror(errno));
-    } else if (packInto(work, target, *demo, script, folders) == 0) {
+    } else if (packInto(work, target, plans) == 0) {
       // Only a complete executable takes the target's name.
       if (rename(work.c_str(), target.c_str()) == 0) {
         result = 0;
@@ -220,7 +263,10 @@ irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
       }
     }
   }
-  if (result != 0 && !work.empty()) unlink(work.c_str());
+  if (!work.empty()) {
+    if (result != 0) unlink(work.c_str());
+    vnGuardedRelease(work.c_str());
+  }
   std::free(demo);
   return result;
 }

@@ -12,8 +12,10 @@
 constexpr int kPackMaxDirectories = 256;
 
 // Packs the script into the output executable: 0, or -1 after a message.
-// The output is written beside its final path and renamed into place only
-// when complete; on failure nothing is left there and an existing file is
+// The output must be a new path or an existing regular file that is none of
+// the files packed (the program included); anything else is refused. It is
+// written beside its final path and renamed into place only when complete;
+// on failure or any other end nothing is left there and an existing file is
 // untouched.
 irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath);
 

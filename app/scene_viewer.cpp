@@ -83,8 +83,13 @@ int32_t vnViewScene(const char* path, vnViewOptions* options) {
     vnErrorBox("Failed to load scene");
     return -1;
   }
+  const char* folderPart = vnPathDirectory(path);
+  if (!folderPart) {
+    vnErrorBox("vnViewScene: folder of %s is too long\n", path);
+    return -1;
+  }
   const std::string fileName = vnPathFileName(path);
-  const std::string folder = vnPathDirectory(path);
+  const std::string folder = folderPart;
   if (!folder.empty()) vnChangeDir(folder.c_str());
   vnSceneSetVerbose(1);
   if (vnSceneLoad(fileName.c_str(), kViewSlot, kFirstObjectId, kFirstLightId, kFirstEmitterId, 0,

@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "camera.h"
+#include "loading_screen.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ bool isSet(int32_t value) { return value != -1 && value != 0; }
 
 int32_t vnSetupSettings(vnSettings* settings, const char* name, int32_t dialog, int32_t ride) {
   *settings = vnSettings{0.01f, 3000.0f, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, ride};
-  if (!vnSetupReadFile(settings, name) && dialog != 0) {
+  const vnSetupFileState file = vnSetupReadFile(settings, name);
+  if (file == vnSetupFileState::kRefused) return -1;
+  if (file == vnSetupFileState::kMissing && dialog != 0) {
     if (vnSetupDialog(&settings->width, &settings->height, &settings->bits, &settings->windowed,
                       &settings->vsync, &settings->fps, &settings->antialias,
                       &settings->shaders) != 0)
@@ -73,5 +76,6 @@ int32_t vnDeviceOpen(const vnSettings* settings) {
 
 int32_t vnDeviceClose() {
   vnDeviceDestroy();
+  vnLoadingRelease();
   return 0;
 }

@@ -25,7 +25,8 @@ struct vnSettings {
 // there is none (or it does not load) and dialog is non-zero, asks with the
 // setup dialog. ride: 1 on, -1 not given (the file's "ride" key decides).
 // Then opens the display. Returns 0 when the display is open, -1 when the
-// dialog was cancelled or the display did not open.
+// setup file was refused, the dialog was cancelled or the display did not
+// open.
 int32_t vnSetupOpen(const char* name, int32_t dialog, int32_t ride);
 
 // Closes the display (vnDeviceClose). Returns 0.
@@ -64,12 +65,25 @@ struct vnDeviceArgs {
 // The settings vnSetupOpen opens the display with: from the setup file (the
 // dialog is never shown then), else from the dialog when allowed, else all
 // unset; vsync always 1. Sets the post-effects flag. Returns 0, or -1 when
-// the dialog was cancelled.
+// the setup file was refused or the dialog was cancelled.
 int32_t vnSetupSettings(vnSettings* settings, const char* name, int32_t dialog, int32_t ride);
 
-// Reads the keys of the setup file's "Setup" section over the settings;
-// false (nothing changed) when the name is null or no such file loads.
-bool vnSetupReadFile(vnSettings* settings, const char* name);
+// A display side no display can exceed: the largest viewport OpenGL drivers
+// offer. Larger sizes in a setup file are refused.
+constexpr int32_t kMaxDisplaySide = 16384;
+
+// What reading the setup file gave.
+enum class vnSetupFileState {
+  kMissing,  // the name is null or no such file loads: nothing changed
+  kRead,     // the keys of its "Setup" section are in the settings
+  kRefused,  // its display size is out of range: reported, naming the file
+};
+
+// Reads the keys of the setup file's "Setup" section over the settings.
+// The display size is up to three whole numbers (width, height, depth) read
+// up to the first that is not one; a width or height above kMaxDisplaySide,
+// or a number past the 32-bit range, refuses the file.
+vnSetupFileState vnSetupReadFile(vnSettings* settings, const char* name);
 
 // The display opening's arguments for the settings.
 vnDeviceArgs vnDeviceArgsFor(const vnSettings& settings);

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+
+#include "temp_guard.h"
 
 namespace {
 
@@ -318,9 +321,12 @@ bool vnResourceWriteCopy(const std::string& from, const std::string& to,
   std::vector<vnResourceData> merged;
   if (!mergeResources(source.get(), from, table, updates, &merged, error)) return false;
 
-  // A hidden temporary name beside the target, so the rename stays on one file system.
-  std::string temporary = folderOf(to) + "/.vorn-resources-XXXXXX";
-  FileHandle target(mkstemp(temporary.data()));
+  // A hidden temporary name beside the target, so the rename stays on one
+  // file system; guarded, so that no way out of the process leaves it.
+  std::error_code ignored;
+  std::string temporary =
+      folderOf(std::filesystem::absolute(to, ignored).string()) + "/.vorn-resources-XXXXXX";
+  FileHandle target(vnGuardedFileMake(temporary.data()));
   if (target.get() < 0) {
     *error = systemError("cannot create a file beside", to);
     return false;
@@ -328,10 +334,11 @@ bool vnResourceWriteCopy(const std::string& from, const std::string& to,
   const bool written = copyProgram(source.get(), target.get(), table.programSize) &&
                        writeResources(target.get(), table.programSize, merged) &&
                        fchmod(target.get(), info.st_mode & 07777) == 0 && fsync(target.get()) == 0;
-  if (!written || rename(temporary.c_str(), to.c_str()) != 0) {
+  const bool renamed = written && rename(temporary.c_str(), to.c_str()) == 0;
+  if (!renamed) {
     *error = systemError("cannot write", to);
     unlink(temporary.c_str());
-    return false;
   }
-  return true;
+  vnGuardedRelease(temporary.c_str());
+  return renamed;
 }

@@ -28,6 +28,9 @@ bool toldSilent = false;
 const vnMusicStream* sounding = nullptr;
 
 bool openDevice() {
+  // SDL would turn SIGINT and SIGTERM into quit events that nothing reads:
+  // the signals end the program as they do without music.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mix_Init(kDecoders);
   if (Mix_OpenAudio(kAudioFrequency, AUDIO_S16SYS, kAudioChannels, kAudioBufferFrames) != 0) {

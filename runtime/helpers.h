@@ -31,8 +31,9 @@ const char* vnOpenFileDialog(const char* title, const char* filter);
 // The file name and extension of a path ("" when it ends in a separator, or
 // is longer than kMaxPathPart - 1 characters).
 const char* vnPathFileName(const char* path);
-// The folder of a path with its trailing separator ("" for a bare file name,
-// or when longer than kMaxPathPart - 1 characters).
+// The folder of a path with its trailing separator ("" for a bare file
+// name); null when it is longer than kMaxFolderPath - 1 characters, which no
+// current folder can be.
 const char* vnPathDirectory(const char* path);
 // The absolute form of a path against the current folder, with "." and ".."
 // resolved; "" when it fails or is longer than kMaxPath - 1 characters.

@@ -29,10 +29,9 @@ const char* vnPathFileName(const char* path) {
 }
 
 const char* vnPathDirectory(const char* path) {
-  static char buffer[kMaxPathPart];
+  static char buffer[kMaxFolderPath];
   const std::string text = path;
-  vnCopyToBuffer(buffer, text.substr(0, fileNameStart(text)));
-  return buffer;
+  return vnCopyToBuffer(buffer, text.substr(0, fileNameStart(text))) ? buffer : nullptr;
 }
 
 const char* vnPathFull(const char* path) {

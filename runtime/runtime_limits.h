@@ -6,11 +6,11 @@
 // Windows' MAX_PATH: the full path, the chosen file and the copy results of
 // the helpers fit this many bytes, as content written for Windows expects.
 constexpr size_t kMaxPath = 260;
-// A path's file-name or folder part: MAX_PATH and room for a drive prefix
-// and separators, as the splitting helpers have always given.
+// A path's file-name part: MAX_PATH and room for a drive prefix and
+// separators, as the splitting helpers have always given.
 constexpr size_t kMaxPathPart = 264;
-// The current folder and the shader search candidates: long enough for deep
-// folders on Linux, where paths are not held to MAX_PATH.
+// The current folder, a path's folder part and the shader search candidates:
+// long enough for deep folders on Linux, where paths are not held to MAX_PATH.
 constexpr size_t kMaxFolderPath = 2048;
 // Message box text: long enough for a failure with two paths in it.
 constexpr size_t kErrorTextSize = 1024;

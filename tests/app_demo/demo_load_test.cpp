@@ -12,6 +12,7 @@
 #include "demo_fixture.h"
 #include "demo_script.h"
 #include "music.h"
+#include "runtime_limits.h"
 #include "scene_table.h"
 #include "setup.h"
 #include "wav_file.h"
@@ -105,6 +106,30 @@ TEST_F(DemoLoad, HandsOutIdsInOrderAndUnloadReleasesThem) {
   EXPECT_EQ(vnMusicIsLoaded(1) + vnMusicIsLoaded(2), 0);
   EXPECT_TRUE(allSlotsFree());
   EXPECT_EQ(p[1].shaders[1].shaderId, -1);
+}
+
+TEST_F(DemoLoad, AScriptsFolderIsUsedWholeOrRefused) {
+  // Past Windows' path limit: the scene is found only in the script's folder.
+  std::string deep =
+      std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(120, 'c');
+  demo_.folder(deep);
+  demo_.write(deep + "/only-here.vorn", vorn_test::backdropScene(kGrey));
+  const std::string script = demo_.write(
+      deep + "/deep.demo.ini", "[part.1]\ntime=0\nfilename=only-here.vorn\n[part.end]\ntime=9\n");
+  EXPECT_EQ(vnDemoLoad(record_, script.c_str()), 0);
+  vnDemoUnload(record_);
+  std::filesystem::current_path(demo_.dir());
+
+  // A folder longer than any current folder is refused, with its name.
+  while (deep.size() < kMaxFolderPath) deep += "/" + std::string(200, 'd');
+  demo_.folder(deep);
+  const std::string far = demo_.write(deep + "/far.demo.ini", "[part.1]\ntime=0\n");
+  *record_ = vnDemo{};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vnDemoLoad(record_, far.c_str()), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(far), std::string::npos) << err;
+  vnDemoUnload(record_);
 }
 
 TEST_F(DemoLoad, AFailedLoadReportsItAndTheUnloadReleasesWhatWasLoaded) {

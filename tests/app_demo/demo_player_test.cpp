@@ -213,6 +213,27 @@ TEST_F(DemoPlayer, MusicStartsWithItsPartAndTheNextPartsMusicReplacesIt) {
   EXPECT_EQ(played.find(firstBytes.substr(0, 64), secondAt), std::string::npos);
 }
 
+TEST_F(DemoPlayer, SignalsEndADemoWithMusic) {
+  demo_.folder("music");
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("music/long.wav",
+              vorn_test::wavBytes(vorn_test::markedSamples(vorn_test::kWavRate * 2 * 20, 1000)));
+  demo_.write("music.demo.ini", part("setup", "musicdirectory=music") +
+                                    part("part.1", "time=0\nfilename=red.vorn\nmusic=long.wav") +
+                                    part("part.end", "time=600000"));
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    Player player(demo_, "music.demo.ini");
+    const unsigned long window = waitForWindow(player);
+    ASSERT_NE(window, 0u) << player.err();
+    ASSERT_TRUE(waitForCentre(player, window, isRed)) << player.err();
+    player.signal(signal);
+    // A bound against a program that ignores the signal, not a speed test.
+    ASSERT_TRUE(player.waitForExit(10));
+    EXPECT_EQ(player.status(), -signal) << player.err();
+  }
+}
+
 TEST_F(DemoPlayer, AMissingSceneIsReportedAndNothingPlays) {
   demo_.write("red.vorn", vorn_test::backdropScene(kRed));
   demo_.write("missing.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +

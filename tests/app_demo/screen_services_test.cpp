@@ -12,6 +12,7 @@
 #include "image_writer.h"
 #include "loading_screen.h"
 #include "palette.h"
+#include "setup.h"
 #include "temp_dir.h"
 
 using namespace irr;
@@ -129,6 +130,21 @@ TEST_F(ScreenServices, TheLoadingImageStandsInTheLowerRightAndMovesLeftByThePerc
   ASSERT_EQ(vnLoadingHide(), 0);
   ASSERT_EQ(vnLoadingProgress(10), 0);
   EXPECT_EQ(guiFrame().at(950, 600).getGreen(), 0u);
+}
+
+TEST_F(ScreenServices, ALoadingImageGoesWithTheDisplay) {
+  ASSERT_TRUE(vorn_test::writePng(dir_.path("loading.png"),
+                                  vorn_test::Image(8, 8, {0, 255, 0, 255}), true));
+  open(64, 64);
+  ASSERT_EQ(vnLoadingShow(), 0);
+  // Closed while the image shows, then opened again where there is none.
+  vnDeviceClose();
+  std::filesystem::remove(dir_.path("loading.png"));
+  ASSERT_EQ(vnDeviceCreate(64, 64, 32, 0, 0, 0, 1, 0), 0);
+  ASSERT_EQ(vnLoadingShow(), 0);
+  ASSERT_EQ(vnLoadingProgress(20), 0);
+  EXPECT_EQ(guiFrame().at(50, 50).color & 0x00FFFFFFu, 0u);
+  EXPECT_EQ(vnLoadingHide(), 0);
 }
 
 TEST_F(ScreenServices, WithoutTheLoadingImageTheLoadingScreenIsBlack) {

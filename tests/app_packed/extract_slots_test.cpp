@@ -197,6 +197,64 @@ TEST(ExtractSlots, SignalsRemoveTheSlots) {
   EXPECT_TRUE(folderNames(copy.tmp()).empty());
 }
 
+// The ways a process can end that no handler sees, by the mode's name.
+void childEnds(const std::string& how) {
+  ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+  ASSERT_EQ(vnExtractSlotOpen(2, 500), 0);
+  if (how == "abort") std::abort();
+  if (how == "crash") raise(SIGSEGV);
+  kill(getpid(), how == "SIGKILL" ? SIGKILL : how == "SIGQUIT" ? SIGQUIT : SIGUSR1);
+  pause();
+}
+
+TEST(ExtractSlots, EveryOtherEndRemovesTheSlots) {
+  const char* mode = std::getenv(kChildMode);
+  if (mode) {
+    if (std::string(mode).rfind("end-", 0) == 0) childEnds(std::string(mode).substr(4));
+    return;
+  }
+  vorn_test::TempDir source;
+  PackedCopy copy(testCabinets(source));
+  for (const char* how : {"SIGKILL", "SIGQUIT", "SIGUSR1", "abort", "crash"}) {
+    SCOPED_TRACE(how);
+    const vorn_test::ProgramResult result =
+        copy.run("ExtractSlots.EveryOtherEndRemovesTheSlots", std::string("end-") + how);
+    EXPECT_NE(result.status, 0);
+    // The guardian removes them once the program is gone: a bound, not a speed test.
+    for (int tries = 0; tries < 500 && !folderNames(copy.tmp()).empty(); ++tries) usleep(10000);
+    EXPECT_TRUE(folderNames(copy.tmp()).empty());
+  }
+}
+
+TEST(ExtractSlots, RelativeTemporaryFolderGivesAbsoluteSlots) {
+  const char* mode = std::getenv(kChildMode);
+  if (mode && std::string(mode) == "relative") {
+    const std::string home = currentFolder();
+    setenv("TMPDIR", "relative-tmp", 1);
+    fs::create_directory("relative-tmp");
+    ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+    const std::string slot = currentFolder();
+    EXPECT_EQ(slot.rfind(home + "/relative-tmp/TheDemoExtractDir.1.", 0), 0u) << slot;
+    // The next slot lies beside the first, not inside it.
+    ASSERT_EQ(vnExtractSlotOpen(2, 500), 0);
+    EXPECT_EQ(currentFolder().rfind(home + "/relative-tmp/TheDemoExtractDir.2.", 0), 0u);
+    EXPECT_EQ(vnExtractSlotClose(1), 0);
+    EXPECT_EQ(vnExtractSlotClose(2), 0);
+    EXPECT_EQ(currentFolder(), home);
+    EXPECT_TRUE(folderNames(home + "/relative-tmp").empty());
+    return;
+  }
+  if (mode) GTEST_SKIP();
+  vorn_test::TempDir source;
+  PackedCopy copy(testCabinets(source));
+  const fs::path home = fs::current_path();
+  fs::current_path(copy.dir().path(""));
+  const vorn_test::ProgramResult result =
+      copy.run("ExtractSlots.RelativeTemporaryFolderGivesAbsoluteSlots", "relative");
+  fs::current_path(home);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+}
+
 TEST(TreeRemoval, RemovesNestedFoldersAndNeverFollowsLinks) {
   vorn_test::TempDir dir;
   writeFile(dir.path("keep/file.txt"), "kept");
@@ -208,7 +266,8 @@ TEST(TreeRemoval, RemovesNestedFoldersAndNeverFollowsLinks) {
   EXPECT_TRUE(vnRemoveTree(tree.c_str()));
   EXPECT_FALSE(fs::exists(tree));
   EXPECT_EQ(readFile(dir.path("keep/file.txt")), "kept");
-  EXPECT_TRUE(vnRemoveTree(tree.c_str()));  // already gone
+  EXPECT_TRUE(vnRemoveTree(tree.c_str()));   // already gone
+  EXPECT_EQ(vnDeleteTree(tree.c_str()), 0);  // nothing there to delete: a failure
   EXPECT_EQ(vnDeleteTree(dir.path("keep").c_str()), 1);
   EXPECT_FALSE(fs::exists(dir.path("keep")));
   EXPECT_FALSE(vnRemoveTree(""));

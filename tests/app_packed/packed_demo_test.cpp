@@ -85,8 +85,10 @@ TEST_F(PackedDemo, PlaysToItsEndAndLeavesNothing) {
 }
 
 TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
+  // With music: the signals end it as they end a demo without.
   const std::string script =
-      writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
+      writeDemo(part("setup", "musicdirectory=music") +
+                part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn\nmusic=song.wav") +
                 part("part.end", "time=600000"));
   const struct {
     const char* how;

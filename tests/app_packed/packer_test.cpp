@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "cabinet.h"
+#include "child_process.h"
 #include "exe_resources.h"
 #include "packing_files.h"
 #include "run_program.h"
@@ -155,6 +158,78 @@ TEST_F(Packer, FailureLeavesNoHalfBuiltExecutable) {
   EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
 }
 
+TEST_F(Packer, OutputThatIsNotANewPathOrAnUnpackedFileIsRefused) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  const std::string program = out("vorn");
+  fs::copy_file(vorn_test::binPath("vorn"), program);
+  ASSERT_EQ(mkfifo(out("fifo").c_str(), 0644), 0);
+  fs::create_symlink(demo("scenes/b.vorn"), out("link"));
+  fs::create_hard_link(demo("scenes/tex.png"), out("texture-link"));
+  const struct {
+    std::string output;
+    const char* message;
+  } cases[] = {
+      {out("fifo"), "is not a regular file"},
+      {out("link"), "is not a regular file"},
+      {dir_.path("out"), "is not a regular file"},
+      {demo("t.demo.ini"), "is one of the files packed"},
+      {demo("scenes/a.vorn"), "is one of the files packed"},
+      {out("texture-link"), "is one of the files packed"},
+      {program, "is one of the files packed"},
+  };
+  const Names before = treeFiles(dir_.path(""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const vorn_test::ProgramResult result =
+        pack(dir_.path("demo"), c.output, "t.demo.ini", program);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_NE(result.err.find("output " + c.output + " " + c.message), std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(treeFiles(dir_.path("")), before);
+  EXPECT_TRUE(fs::is_fifo(out("fifo")));
+  EXPECT_EQ(fs::read_symlink(out("link")), demo("scenes/b.vorn"));
+  EXPECT_EQ(readFile(demo("scenes/b.vorn")), "scene b");
+  EXPECT_EQ(readFile(demo("t.demo.ini")), "[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  EXPECT_EQ(readFile(out("texture-link")), "texture");
+  EXPECT_EQ(fs::file_size(program), fs::file_size(vorn_test::binPath("vorn")));
+}
+
+TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  writeFile(out("existing"), "the user's file");
+  auto workFiles = [&] {
+    Names names;
+    for (const std::string& name : treeFiles(dir_.path("out"))) {
+      if (name.rfind(".vorn-", 0) == 0) names.push_back(name);
+    }
+    return names;
+  };
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    vorn_test::ChildProcess packer;
+    packer.launch({dir_.path("demo"),
+                   {vorn_test::binPath("vorn"), "-demoexe", out("existing"), "t.demo.ini"},
+                   {},
+                   dir_.path("packer.err")});
+    // Stopped while its work file is being written.
+    for (int tries = 0; tries < 10000 && workFiles().empty() && packer.running(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(workFiles().empty()) << packer.err();
+    packer.signal(signal);
+    ASSERT_TRUE(packer.waitForExit());
+    EXPECT_EQ(packer.status(), -signal);
+    // After SIGKILL the guardian removes them once the packer is gone: a
+    // bound, not a speed test.
+    for (int tries = 0; tries < 500 && !workFiles().empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
+    EXPECT_EQ(readFile(out("existing")), "the user's file");
+  }
+}
+
 TEST_F(Packer, FoldersAreTakenOnceAndMayNotLeaveTheDemo) {
   // Scenes and scenes name one folder; ../outside cannot be stored.
   writeDemo(
@@ -170,6 +245,22 @@ TEST_F(Packer, FoldersAreTakenOnceAndMayNotLeaveTheDemo) {
   EXPECT_EQ(result.err.find("Scenes/"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("../outside"), std::string::npos) << result.err;
   EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+}
+
+TEST_F(Packer, ConverterRunsNeverLookAtTheResources) {
+  // A program whose resource table is damaged: one byte of its records flipped.
+  const std::string program = out("damaged");
+  std::string error;
+  ASSERT_TRUE(vnResourceWriteCopy(vorn_test::binPath("vorn"), program,
+                                  {{"CAB", 500, std::vector<uint8_t>(64, 'x')}}, &error))
+      << error;
+  std::string bytes = readFile(program);
+  bytes[bytes.size() - kResourceTrailerSize - 5] ^= 1;
+  writeFile(program, bytes);
+  const vorn_test::ProgramResult result =
+      vorn_test::runProgram({program, "-binary", dir_.path("missing.vorn")});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err.find("damaged"), std::string::npos) << result.err;
 }
 
 TEST_F(Packer, ScriptThatDoesNotLoad) {

@@ -17,6 +17,14 @@ struct Case {
   int32_t startFrame;
 };
 
+// The packed-demo answers; asked records that the question was put.
+bool asked = false;
+bool packedYes() { return asked = true; }
+bool packedNo() {
+  asked = true;
+  return false;
+}
+
 std::string describe(const Case& c) {
   std::string text = c.packed ? "(packed)" : "";
   for (const char* arg : c.args) text += std::string(" ") + arg;
@@ -82,8 +90,12 @@ TEST(ModeChoice, ArgumentListsChooseTheRun) {
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"vorn"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const vnRunChoice choice = vnChooseRun(static_cast<int>(argv.size()), argv.data(), c.packed);
+    asked = false;
+    const vnRunChoice choice =
+        vnChooseRun(static_cast<int>(argv.size()), argv.data(), c.packed ? packedYes : packedNo);
     EXPECT_EQ(choice.kind, c.kind) << describe(c);
+    // The resources are looked at only after "-binary" and "-demoexe".
+    EXPECT_EQ(asked, c.kind != vnRunKind::Convert && c.kind != vnRunKind::Pack) << describe(c);
     if (c.kind == vnRunKind::Packed) continue;
     if (c.path) {
       EXPECT_STREQ(choice.path, c.path) << describe(c);

@@ -80,9 +80,9 @@ class SceneViewer : public testing::Test {
   }
 
   // Starts the viewer with the options before the scene and waits for its window.
-  void start(const std::vector<std::string>& options) {
+  void start(const std::vector<std::string>& options, const std::string& scene = "viewed.vorn") {
     std::vector<std::string> args = options;
-    args.push_back("viewed.vorn");
+    args.push_back(scene);
     viewer_ = std::make_unique<ViewerProcess>(folder_.dir(), args);
     window_ = vorn_test::waitForWindow(*viewer_, "Vorn", kPatienceMs);
     ASSERT_NE(window_, 0u) << viewer_->err();
@@ -194,6 +194,17 @@ TEST_F(SceneViewer, AtTheEndItStandsAndSpacePlaysAgainFromTheStart) {
   EXPECT_TRUE(centreStays(isBackdrop));
   tap("space");
   EXPECT_TRUE(waitForCentre(isCard));
+  quit();
+}
+
+TEST_F(SceneViewer, ASceneIsLoadedFromItsWholeFolderPastWindowsPathLimit) {
+  const std::string deep =
+      std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(120, 'c');
+  folder_.folder(deep);
+  folder_.write(deep + "/deep.vorn", cardScene());
+  folder_.write(deep + "/card.layer1.x", vorn_test::cardMesh());
+  start({"-paused"}, folder_.path(deep + "/deep.vorn"));
+  EXPECT_TRUE(waitForCentre(isCard)) << viewer_->err();
   quit();
 }
 

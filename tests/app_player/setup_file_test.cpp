@@ -66,6 +66,10 @@ TEST(SetupFile, FilesGiveTheSettings) {
          e.bits = 16;
        })},
       {"[Setup]\ndisplay=wide\n", -1, plain},
+      {"[Setup]\ndisplay=16384 16384 32x\n", -1, with([](Expected& e) {
+         e.width = 16384;
+         e.height = 16384;
+       })},
       {"[Setup]\ndisplay=0 -5 0\n", -1, plain},
       {"[Setup]\nwindowed=no\n", -1, with([](Expected& e) { e.fullscreen = true; })},
       {"[Setup]\nwindowed=0\n", -1, with([](Expected& e) { e.fullscreen = true; })},
@@ -92,6 +96,22 @@ TEST(SetupFile, FilesGiveTheSettings) {
       {"[setup:vsync]\n[setup:ride]\n[setup:display]\n[Setup]\n", -1, plain},
   };
   for (const Case& c : cases) check(c);
+}
+
+TEST(SetupFile, SizesNoDisplayCanHaveAreRefused) {
+  const char* sizes[] = {"100000000 100000000 32", "2147483647 240",  "65536 65536", "640 16385",
+                         "640 480 99999999999",    "-99999999999 480"};
+  for (const char* size : sizes) {
+    SCOPED_TRACE(size);
+    TempDir dir;
+    const std::string name = dir.write("vorn-setup.ini", std::string("[Setup]\ndisplay=") + size);
+    vnSettings settings;
+    testing::internal::CaptureStderr();
+    // Refused as a failed setup, even where the dialog could ask.
+    EXPECT_EQ(vnSetupSettings(&settings, name.c_str(), 1, -1), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(name + ": display=" + size), std::string::npos) << err;
+  }
 }
 
 TEST(SetupFile, WithoutAFileTheDemoModesAskAndDialogsOffCancel) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "helpers.h"
+#include "runtime_limits.h"
 #include "temp_tree.h"
 
 TEST(PathNames, SplitIntoFolderAndFileName) {
@@ -31,9 +32,12 @@ TEST(PathNames, PartsTooLongForTheirBufferAreRefused) {
   const std::string longName(263, 'n');
   EXPECT_EQ(vnPathFileName(("/d/" + longName).c_str()), longName);
   EXPECT_STREQ(vnPathFileName(("/d/" + longName + "n").c_str()), "");
-  const std::string longFolder = "/" + std::string(262, 'f');  // with its '/': 264 bytes
-  EXPECT_STREQ(vnPathDirectory((longFolder + "/x").c_str()), "");
-  EXPECT_EQ(vnPathDirectory((longFolder.substr(1) + "/x").c_str()), longFolder.substr(1) + "/");
+  // Folders are used whole up to the longest current folder, never cut.
+  const std::string deep = "/" + std::string(200, 'f') + "/" + std::string(200, 'g') + "/";
+  EXPECT_EQ(vnPathDirectory((deep + "x").c_str()), deep);
+  const std::string longest = "/" + std::string(kMaxFolderPath - 3, 'f') + "/";
+  EXPECT_EQ(vnPathDirectory((longest + "x").c_str()), longest);
+  EXPECT_EQ(vnPathDirectory(("/f" + longest + "x").c_str()), nullptr);
 }
 
 TEST(PathNames, FullPathResolvesAgainstTheCurrentFolder) {

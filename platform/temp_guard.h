@@ -1,0 +1,26 @@
+// Temporary files and folders that never outlive the process. Each is made
+// by a small guardian process (started at the first one) that records it
+// before the program sees it, and stays guarded until its owner releases it.
+// Whatever is still guarded when the process ends is removed: on SIGINT,
+// SIGTERM and SIGHUP by a handler before the signal ends the process, and on
+// every other end (any other signal, a crash, SIGKILL) by the guardian as
+// soon as the program is gone.
+#pragma once
+
+// Paths guarded at once: every extraction slot and the packer's two files,
+// with room to spare.
+constexpr int kGuardedPathCount = 32;
+// A guarded path with its NUL: Linux's PATH_MAX.
+constexpr int kGuardedPathSize = 4096;
+
+// Makes a private folder from the mkdtemp pattern (an absolute path ending
+// in "XXXXXX", replaced by the name made) and guards it. False with errno
+// set when it cannot be made or guarded; nothing is left then.
+bool vnGuardedFolderMake(char* pattern);
+
+// Makes a private file from the mkstemp pattern (as above) and guards it:
+// its open descriptor, or -1 with errno set; nothing is left then.
+int vnGuardedFileMake(char* pattern);
+
+// Stops guarding the path, once its owner has removed or renamed it.
+void vnGuardedRelease(const char* path);
