@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "files.h"
+#include "path_resolver.h"
 
 namespace {
 
@@ -154,14 +155,25 @@ bool vnCabinetCollectFiles(const std::string& folder, const std::vector<std::str
                            std::vector<std::string>* names, std::string* error) {
   names->clear();
   for (const std::string& pattern : patterns) {
-    const std::string native = vnNativePath(pattern.c_str());
+    const std::string given = vnNativePath(pattern.c_str());
     std::string normal;
-    if (!normalizeName(native, &normal, error)) return false;
+    if (!normalizeName(given, &normal, error)) return false;
+    const size_t givenSlash = given.rfind('/');
+    const bool wildcard = hasWildcard(given.substr(givenSlash + 1));
+    // Scripts name files and folders in any letter case: the named file, or
+    // the folder of a wildcard, is taken as it stands on disk, so the cabinet
+    // holds the names that its player finds.
+    const std::string named =
+        wildcard ? (givenSlash == std::string::npos ? "" : given.substr(0, givenSlash)) : given;
+    const std::string native =
+        named.empty() ? given
+                      : vnResolvePath((folder + "/" + named).c_str()).substr(folder.size() + 1) +
+                            given.substr(named.size());
     const size_t slash = native.rfind('/');
     const std::string part = slash == std::string::npos ? "" : native.substr(0, slash);
     const std::string file = slash == std::string::npos ? native : native.substr(slash + 1);
     std::vector<std::string> files;
-    if (hasWildcard(file)) {
+    if (wildcard) {
       files =
           matchingFiles(folder + (part.empty() ? "" : "/" + part), vnGlobFromWindowsPattern(file));
     } else if (isRegularFile(folder + "/" + native)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,16 +42,23 @@ std::vector<std::string> vnCommandLineWords() {
   return words;
 }
 
+size_t vnByteOrderMarkSize(const char* text) {
+  return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
 bool vnIsReadableFile(const std::string& path) {
+  // Linux opens a folder for reading too, and opening a pipe waits for a
+  // writer; only a regular file counts.
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     return false;
   }
-  // Linux opens a folder for reading too; Windows does not.
-  struct stat info;
-  const bool isFile = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
   std::fclose(file);
-  return isFile;
+  return true;
 }
 
 int vnCopyFileOver(const std::string& from, const std::string& to) {

@@ -2,6 +2,7 @@
 // the content and the program know in their Windows form.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ std::string vnProgramPath();
 // (/proc/self/cmdline); empty when the system cannot tell.
 std::vector<std::string> vnCommandLineWords();
 
-// True when the path names a file (not a folder) that can be opened for
-// reading.
+// The length of the UTF-8 byte-order mark that Windows editors put at the
+// start of a text file: 3 when the text starts with one, else 0.
+size_t vnByteOrderMarkSize(const char* text);
+
+// True when the path names a regular file (not a folder, pipe or device)
+// that can be opened for reading.
 bool vnIsReadableFile(const std::string& path);
 
 // Copies one file over the destination, replacing it. Returns 0, or the

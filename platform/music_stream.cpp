@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "files.h"
+#include "path_resolver.h"
 
 struct vnMusicStream {
   Mix_Music* music;
@@ -70,7 +70,7 @@ void vnAudioRelease() {
 
 vnMusicStream* vnMusicStreamOpen(const char* path) {
   if (holders == 0 || !path) return nullptr;
-  Mix_Music* music = Mix_LoadMUS(vnNativePath(path).c_str());
+  Mix_Music* music = Mix_LoadMUS(vnResolvePath(path).c_str());
   if (!music) return nullptr;
   return new vnMusicStream{music};
 }

@@ -5,11 +5,12 @@
 
 #include "files.h"
 #include "helpers.h"
+#include "path_resolver.h"
 #include "runtime_limits.h"
 #include "text_buffer.h"
 
 irr::s32 vnChangeDir(const char* folder) {
-  return chdir(vnNativePath(folder).c_str()) == 0 ? 1 : 0;
+  return chdir(vnResolvePath(folder).c_str()) == 0 ? 1 : 0;
 }
 
 const char* vnCurrentDir() {

@@ -60,12 +60,13 @@ irr::s32 vnRunProcess(const char* commandLine);
 irr::s32 vnChangeDir(const char* folder);
 // The current folder ("" when it is longer than kMaxFolderPath - 1 characters).
 const char* vnCurrentDir();
-// 1 when the path names a file (not a folder) that can be opened for
-// reading, else 0.
+// 1 when the path, found in any letter case (vnResolvePath), names a file
+// (not a folder) that can be opened for reading, else 0.
 irr::s32 vnFileExists(const char* path);
 // The program's folder with a trailing '/', or null when it cannot be told.
 const char* vnExeDirectory();
-// The first readable of: the name itself (the caller's pointer when the name
-// holds no '\'), "shaders/" and the name, the program folder and the name,
-// the program folder's "shaders/" and the name. None: the name itself.
+// The first readable of: the name itself, "shaders/" and the name, the
+// program folder and the name, the program folder's "shaders/" and the name,
+// each found in any letter case (vnResolvePath); the caller's pointer when
+// the name itself is found exactly as written. None: the name itself.
 const char* vnLocateFile(const char* name);

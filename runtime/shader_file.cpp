@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "files.h"
 #include "helpers.h"
 #include "text_buffer.h"
 
@@ -63,6 +64,10 @@ char* loadShaderFileContent(const char* fileName) {
         if (std::fread(buffer, 1, size, file) != size) {
           delete[] buffer;
           buffer = nullptr;
+        } else {
+          // Windows editors may start the file with a byte-order mark.
+          const size_t mark = vnByteOrderMarkSize(buffer);
+          std::memmove(buffer, buffer + mark, size - mark + 1);
         }
       }
     }

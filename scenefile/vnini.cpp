@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "files.h"
 #include "vnini_line.h"
 #include "vnstream.h"
 
@@ -38,6 +39,10 @@ dictionary *vnIniLoad(const char *name) {
   int lineNumber = 0;
   while (vnStreamGets(line + last, LINE_SIZE - last, in)) {
     ++lineNumber;
+    if (lineNumber == 1) {
+      const size_t mark = vnByteOrderMarkSize(line);
+      std::memmove(line, line + mark, std::strlen(line) - mark + 1);
+    }
     size_t length = std::strlen(line);
     if ((length == 0 || line[length - 1] != '\n') && hasMore(in)) {
       std::fprintf(stderr, "iniparser: input line too long in %s (%d)\n", name, lineNumber);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ascii_case.h"
+
 namespace {
 
 // Pi rounded to single precision, used in double precision: the angle
@@ -160,8 +162,6 @@ void toEuler(vnQuat q, const char *factors, const char *outOrder, Gimbal gimbal,
   byAxis[c] = last;
   for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(byAxis[outOrder[i] - 'x'] * kRadToDeg);
 }
-
-int upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
 
@@ -344,8 +344,8 @@ void vnQuatToEulerXzy(vnQuat q, float out[3]) {
 
 int vnStricmp(const char *a, const char *b) {
   for (;; ++a, ++b) {
-    int ca = upperAscii(static_cast<unsigned char>(*a));
-    int cb = upperAscii(static_cast<unsigned char>(*b));
+    int ca = vnUpperAscii(static_cast<unsigned char>(*a));
+    int cb = vnUpperAscii(static_cast<unsigned char>(*b));
     if (ca != cb) return ca - cb;
     if (ca == 0) return 0;
   }

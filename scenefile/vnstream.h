@@ -55,6 +55,8 @@ char *vnStreamGets(char *buffer, int32_t n, vnStream *stream);
 int32_t vnStreamTell(vnStream *stream);
 int32_t vnStreamSize(vnStream *stream);
 
+// Opens the full path of the name as it is found on disk in any letter case
+// (vnResolvePath); null when it is not a regular file or cannot be opened.
 vnStream *vnFileStreamOpen(const char *name, const char *mode);
 vnStream *vnMemStreamOpen(void *data, int32_t size);
 vnStream *vnStreamLoadToMemory(vnStream *stream);

@@ -1,7 +1,10 @@
 // The plain-file back-end: the stdio calls on a FILE handle.
 #include <climits>
 #include <cstdio>
+#include <string>
 
+#include "files.h"
+#include "path_resolver.h"
 #include "vnstream_backend.h"
 
 namespace {
@@ -40,7 +43,9 @@ const vnStream fileOperations = {nullptr,  fileSeek, fileRead, fileGetc,
 }  // namespace
 
 vnStream *vnFileStreamOpen(const char *name, const char *mode) {
-  FILE *file = std::fopen(vnStreamFullPath(name), mode);
+  const std::string path = vnResolvePath(vnStreamFullPath(name));
+  if (!vnIsReadableFile(path)) return nullptr;
+  FILE *file = std::fopen(path.c_str(), mode);
   if (!file) return nullptr;
   vnStream *stream = vnStreamNew(file, fileOperations);
   if (!stream) std::fclose(file);

@@ -63,9 +63,10 @@ std::string squareMesh(float side) {
 
 class ObjectViewer : public testing::Test {
  protected:
-  // Starts the viewer on the square and waits until it is drawn.
-  unsigned long start(Player** player) {
-    demo_.write("square.x", squareMesh(kSide));
+  // Starts the viewer on "square.x" (the square, on disk under the given
+  // name) and waits until it is drawn.
+  unsigned long start(Player** player, const std::string& onDisk = "square.x") {
+    demo_.write(onDisk, squareMesh(kSide));
     player_ = std::make_unique<Player>(demo_, "square.x");
     *player = player_.get();
     const unsigned long window = waitForWindow(*player_);
@@ -106,6 +107,17 @@ TEST_F(ObjectViewer, ShowsTheMeshWhereItsBoundingBoxProjects) {
   }
   const Rgb corner = vorn_test::windowPixel(window, 1, 1);
   EXPECT_TRUE(isBackdrop(corner)) << corner.r << "," << corner.g << "," << corner.b;
+}
+
+TEST_F(ObjectViewer, FindsItsFileInAnyCaseAndReportsAFolder) {
+  demo_.folder("folder.x");
+  Player refused(demo_, "folder.x");
+  ASSERT_TRUE(refused.waitForExit());
+  EXPECT_NE(refused.err().find("Failed to load object folder.x"), std::string::npos)
+      << refused.err();
+
+  Player* player = nullptr;
+  EXPECT_NE(start(&player, "Square.X"), 0u) << player->err();
 }
 
 TEST_F(ObjectViewer, DownArrowBringsItNearer) {

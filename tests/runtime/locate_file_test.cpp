@@ -66,14 +66,18 @@ TEST(LocateFile, FindsTheFirstReadableCandidateInOrder) {
   EXPECT_EQ(vnLocateFile(nowhere.c_str()), nowhere.c_str()) << "the caller's own pointer";
 }
 
-TEST(LocateFile, BackslashesInNamesAreSeparators) {
+TEST(LocateFile, NamesAreFoundWithBackslashesAndInAnyCase) {
   TempTree tree;
   tree.file("shaders/lpp/Depth.hlsl");
   tree.file("glow/Blur.hlsl");
+  tree.file("Setup.INI");
   tree.enter();
   EXPECT_STREQ(vnLocateFile("lpp\\Depth.hlsl"), "shaders/lpp/Depth.hlsl");
   EXPECT_STREQ(vnLocateFile("glow\\Blur.hlsl"), "glow/Blur.hlsl");
+  EXPECT_STREQ(vnLocateFile("LPP\\depth.HLSL"), "shaders/lpp/Depth.hlsl");
+  EXPECT_STREQ(vnLocateFile("setup.ini"), "Setup.INI");
   EXPECT_EQ(vnFileExists("glow\\Blur.hlsl"), 1);
+  EXPECT_EQ(vnFileExists("GLOW/blur.hlsl"), 1);
 }
 
 TEST(LocateFile, NamesTooLongForTheBufferAreNotFound) {

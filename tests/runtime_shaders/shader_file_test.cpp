@@ -68,6 +68,7 @@ TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
   files.dir.write("bad.hlsl", "ok\n//VORN_PP:X:NAME:\n");
   files.dir.write("badpair.vsh", "vs_2_0\n");
   files.dir.write("badpair.psh", "//VORN_PP:D:NAME\n");
+  std::filesystem::create_directories(files.dir.path("folder.hlsl"));
   const char* const noDefines[] = {nullptr};
   const std::string longName = files.dir.path(std::string(300, 'n') + ".hlsl");
   struct FailureCase {
@@ -76,6 +77,8 @@ TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
   } cases[] = {
       {files.dir.path("missing.hlsl"), "!! ERROR: vnIrrShaderCreate() loadShaderFileContent('" +
                                            files.dir.path("missing.hlsl") + "') failed\n"},
+      {files.dir.path("folder.hlsl"), "!! ERROR: vnIrrShaderCreate() loadShaderFileContent('" +
+                                          files.dir.path("folder.hlsl") + "') failed\n"},
       {files.dir.path("only"), "!! ERROR: vnIrrShaderCreate() loadShaderFileContent('" +
                                    files.dir.path("only.psh") + "') failed\n"},
       {files.dir.path("bad.hlsl"),
@@ -116,6 +119,15 @@ TEST(ShaderLoad, ReadsTheWholeFileAsItIs) {
 
   EXPECT_EQ(loadShaderFileContent(dir.path("missing.hlsl").c_str()), nullptr);
   EXPECT_EQ(loadShaderFileContent(dir.dir().c_str()), nullptr);  // a folder
+}
+
+TEST(ShaderLoad, FoundInAnyCaseWithoutItsByteOrderMark) {
+  vorn_test::TempDir dir;
+  dir.write("Glow.HLSL", "\xEF\xBB\xBF// glow\n");
+  char* text = loadShaderFileContent(dir.path("glow.hlsl").c_str());
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "// glow\n");
+  delete[] text;
 }
 
 const char kMarkedText[] =

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -134,10 +135,33 @@ TEST(IniLoad, LongSectionAndKeyAreStoredWhole) {
   EXPECT_EQ(got.entries->at(section + ":" + key), "v");
 }
 
-TEST(IniLoad, MissingFile) {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(vnIniLoad("/nonexistent/x.ini"), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "iniparser: cannot open /nonexistent/x.ini\n");
+TEST(IniLoad, WhatIsNotARegularFileCannotBeOpened) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path("folder.ini"));
+  for (const std::string &name : {std::string("/nonexistent/x.ini"), dir.path("folder.ini")}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vnIniLoad(name.c_str()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "iniparser: cannot open " + name + "\n");
+  }
+}
+
+TEST(IniLoad, FileFoundInAnyCaseAndByteOrderMarkSkipped) {
+  TempDir dir;
+  const std::string text = "[Part.1]\r\nfilename=red.vorn\r\n";
+  dir.write("Plain.Demo.ini", text);
+  dir.write("bom.demo.ini", "\xEF\xBB\xBF" + text);
+  const Entries want = {{"part.1", none}, {"part.1:filename", "red.vorn"}};
+  for (const char *name : {"plain.demo.INI", "BOM.demo.ini"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    dictionary *dict = vnIniLoad(dir.path(name).c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(entriesOf(dict), want);
+    iniparser_freedict(dict);
+  }
+  // Only at the start of the file is the mark skipped.
+  EXPECT_FALSE(load("[a]\n\xEF\xBB\xBF[b]\n").entries->count("b"));
 }
 
 TEST(IniLoad, GettersOfTheLibraryReadTheDictionary) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +171,18 @@ TEST(StreamOpen, EmptyFileLoadsAsEmptyMemoryStream) {
   char line[8];
   EXPECT_EQ(vnStreamGets(line, 8, s), nullptr);
   vnStreamClose(s);
+}
+
+TEST(StreamOpen, FilesAreFoundInAnyCaseAndFoldersRefused) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path("Scenes/folder.vorn"));
+  dir.write("Scenes/Red.Vorn", "scene");
+  vnStream *s = vnStreamOpenInMemory(dir.path("scenes\\RED.vorn").c_str(), "rb");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(vnStreamDataSize(s), 5);
+  vnStreamClose(s);
+  EXPECT_EQ(vnStreamOpen(dir.path("Scenes/folder.vorn").c_str(), "rb"), nullptr);
+  EXPECT_EQ(vnStreamOpen(dir.path("Scenes").c_str(), "r"), nullptr);
 }
 
 TEST(StreamOpen, DispatchesOnTheMode) {
