@@ -4,6 +4,8 @@
 
 #include "app_state.h"
 #include "camera.h"
+#include "dialogs.h"
+#include "helpers.h"
 
 namespace {
 
@@ -25,6 +27,14 @@ bool isSet(int32_t value) { return value != -1 && value != 0; }
 int32_t vnSetupSettings(vnSettings* settings, const char* name, int32_t dialog, int32_t ride) {
   *settings = vnSettings{0.01f, 3000.0f, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, ride};
   if (!vnSetupReadFile(settings, name) && dialog != 0) {
+    // Without the dialog nothing can choose the display: say why it fails.
+    if (!vnDialogsAvailable()) {
+      vnErrorBox(
+          "vnSetupOpen: no setup file \"%s\" was found and the \"Screen Mode\" dialog is off "
+          "(VORN_NO_DIALOGS is set or there is no display)\n",
+          name ? name : "");
+      return -1;
+    }
     if (vnSetupDialog(&settings->width, &settings->height, &settings->bits, &settings->windowed,
                       &settings->vsync, &settings->fps, &settings->antialias,
                       &settings->shaders) != 0)

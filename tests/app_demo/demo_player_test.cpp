@@ -296,13 +296,16 @@ TEST_F(DemoPlayer, MusicStartsWithItsPartAndTheNextPartsMusicReplacesIt) {
   EXPECT_EQ(played.find(firstBytes.substr(0, 64), secondAt), std::string::npos);
 }
 
-TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedAndNothingPlays) {
+TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedWithItsReasonAndNothingPlays) {
   // A music file that does not open still gets its slot (it plays nothing);
   // the music table's 50 ids (0 to 49, handed out from 1) end at the 50th.
   std::string musics;
   for (int p = 1; p <= 50; ++p) {
     musics += part("part." + std::to_string(p), "music=m" + std::to_string(p) + ".wav");
   }
+  // The scene table has 60 slots; the first part's scene takes one.
+  std::string scenes;
+  for (int p = 1; p <= 60; ++p) scenes += part("part." + std::to_string(p), "filename=red.vorn");
   struct Case {
     std::string parts;
     const char* message;
@@ -310,6 +313,7 @@ TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedAndNothingPlays) {
   const Case cases[] = {
       {part("part.2", "time=1000\nfilename=missing.vorn"), "Fail to load scene missing.vorn"},
       {musics, "Fail to load music m50.wav"},
+      {scenes, "Fail to load scene red.vorn (the table of 60 scenes is full)"},
   };
   demo_.write("red.vorn", vorn_test::backdropScene(kRed));
   for (const Case& c : cases) {
