@@ -145,7 +145,7 @@ TEST_F(ObjectViewer, LeftArrowTurnsIt) {
 }
 
 TEST_F(ObjectViewer, AnObjectThatDoesNotLoadIsReported) {
-  demo_.write("broken.x", "xof 0303txt 0032\nMesh {\n");
+  demo_.write("broken.x", "not a mesh\n");
   for (const char* name : {"broken.x", "missing.x"}) {
     SCOPED_TRACE(name);
     Player player(demo_, name);
