@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "demo_run.h"
@@ -46,6 +47,13 @@ struct SceneIds {
   irr::s32 light = 0;
   irr::s32 emitter = 0;
 };
+
+// What to add to a scene's load failure when the scene table had no slot
+// left for it, so that the user learns the real reason.
+std::string tableFullNote(const SceneIds& ids) {
+  if (ids.slot < kSceneSlotCount) return "";
+  return " (the table of " + std::to_string(kSceneSlotCount) + " scenes is full)";
+}
 
 // Loads one scene from the folder below the base folder and records its
 // slot and id bases. False when the scene table refuses it.
@@ -182,14 +190,15 @@ irr::s32 vnDemoLoadScenes(vnDemo* demo, const char* baseFolder) {
     // A demo with more scenes than the table has slots fails here: the table
     // refuses the slot beyond its last.
     if (part.filename[0] && !loadScene(part, ids, baseFolder, part.reuseObjects, 0)) {
-      vnErrorBox("Fail to load scene %s", part.filename);
+      vnErrorBox("Fail to load scene %s%s", part.filename, tableFullNote(ids).c_str());
       vnChangeDir(baseFolder);
       return -1;
     }
     for (irr::s32 k = 0; k < part.extraCount; ++k) {
       vnDemoExtra& extra = part.extras[k];
       if (extra.filename[0] && !loadScene(extra, ids, baseFolder, extra.reuseObjects, 1)) {
-        vnErrorBox("Fail to load in scene %s the extra id=%d %s", part.filename, k, extra.filename);
+        vnErrorBox("Fail to load in scene %s the extra id=%d %s%s", part.filename, k,
+                   extra.filename, tableFullNote(ids).c_str());
         vnChangeDir(baseFolder);
         return -1;
       }

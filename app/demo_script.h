@@ -93,6 +93,6 @@ struct vnDemo {
 // -1 after vnErrorBox when no path is given ("Fail to load %s"), the script
 // does not load ("Fail to parse ini") or it has no part ("No parts!").
 // A text value that does not fit its field is reported on standard error and
-// left empty; part sections beyond kDemoMaxParts, and section names too long
-// for the composed keys, are reported and skipped.
+// left empty; part sections beyond kDemoMaxParts are reported and skipped.
+// Keys are composed from section names of any length.
 int32_t vnDemoParseIni(vnDemo* demo, const char* path);

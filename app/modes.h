@@ -56,6 +56,7 @@ int32_t vnModeSetupDialog(vnRunMode mode);
 
 // The program's entry: chooses the run, opens the display for the modes that
 // draw, runs the mode and closes the display. Returns the exit status: -1
-// for "-binary" and "-demoexe" runs, a cancelled file dialog and a failed
-// setup; 0 for every other run (modes report their own failures).
+// for "-binary" and "-demoexe" runs, a cancelled file dialog, a failed setup
+// and a packed demo that did not play; 0 for every other run (the other
+// modes report their own failures).
 int vnMain(int argc, char** argv);

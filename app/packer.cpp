@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +100,23 @@ struct CabinetPlan {
   std::vector<std::string> patterns;
   bool allowEmpty;
 };
+
+// Names on standard error each file that a symbolic link takes outside the
+// folder it is packed from: it is packed all the same, but nothing from
+// elsewhere ships unnoticed.
+void reportLinksOutside(const char* folder, const std::vector<std::string>& names) {
+  std::error_code failed;
+  const std::filesystem::path base = std::filesystem::canonical(folder, failed);
+  if (failed) return;
+  for (const std::string& name : names) {
+    const std::filesystem::path real = std::filesystem::canonical(base / name, failed);
+    if (failed) continue;
+    const std::filesystem::path inside = real.lexically_relative(base);
+    if (!inside.empty() && *inside.begin() != "..") continue;
+    std::fprintf(stderr, "vnPackCabinetToResource: %s/%s leads outside %s to %s; packed\n", folder,
+                 name.c_str(), folder, real.c_str());
+  }
+}
 
 // The four cabinets of the demo, in the order they are stored; false after
 // a message when the program's folder cannot be told.
@@ -216,6 +234,7 @@ irr::s32 vnPackCabinetToResource(const char* executablePath, irr::u16 resourceId
     vnErrorBox("vnPackCabinetToResource: no files for cab %d in %s\n", resourceId, folder);
     return -1;
   }
+  reportLinksOutside(folder, names);
   return vnResourceWriteFile(executablePath, cabinet, resourceId);
 }
 

@@ -4,6 +4,8 @@
 
 #include "app_state.h"
 #include "camera.h"
+#include "dialogs.h"
+#include "helpers.h"
 #include "loading_screen.h"
 
 namespace {
@@ -28,6 +30,14 @@ int32_t vnSetupSettings(vnSettings* settings, const char* name, int32_t dialog, 
   const vnSetupFileState file = vnSetupReadFile(settings, name);
   if (file == vnSetupFileState::kRefused) return -1;
   if (file == vnSetupFileState::kMissing && dialog != 0) {
+    // Without the dialog nothing can choose the display: say why it fails.
+    if (!vnDialogsAvailable()) {
+      vnErrorBox(
+          "vnSetupOpen: no setup file \"%s\" was found and the \"Screen Mode\" dialog is off "
+          "(VORN_NO_DIALOGS is set or there is no display)\n",
+          name ? name : "");
+      return -1;
+    }
     if (vnSetupDialog(&settings->width, &settings->height, &settings->bits, &settings->windowed,
                       &settings->vsync, &settings->fps, &settings->antialias,
                       &settings->shaders) != 0)

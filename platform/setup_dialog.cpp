@@ -8,11 +8,33 @@
 
 namespace {
 
-// The dialog's results: Start and Cancel.
+// The dialog's result for Start; Escape and the close box cancel.
 constexpr gint kResponseStart = 1;
-constexpr gint kResponseCancel = 2;
-// The list's visible rows before it scrolls.
-constexpr int kListHeight = 280;
+
+// The dialog's template is laid out in dialog units of its 8-point font; at
+// 96 dots per inch a unit is 6/4 pixels across and 13/8 pixels down.
+constexpr int kUnitWidthNum = 6, kUnitWidthDen = 4;
+constexpr int kUnitHeightNum = 13, kUnitHeightDen = 8;
+
+// A control's place and size in dialog units.
+struct UnitRect {
+  int x, y, width, height;
+};
+// The template's client area and its visible controls.
+constexpr UnitRect kClientArea = {0, 0, 147, 223};
+constexpr UnitRect kStartButton = {35, 12, 76, 22};
+constexpr UnitRect kModeList = {2, 44, 143, 140};
+constexpr UnitRect kWindowedBox = {4, 190, 49, 10};
+
+int acrossPixels(int units) { return units * kUnitWidthNum / kUnitWidthDen; }
+int downPixels(int units) { return units * kUnitHeightNum / kUnitHeightDen; }
+
+// Places the widget in the layout at the template's place and size (a
+// widget that needs more room for its text keeps its natural size).
+void place(GtkWidget* layout, GtkWidget* widget, const UnitRect& at) {
+  gtk_widget_set_size_request(widget, acrossPixels(at.width), downPixels(at.height));
+  gtk_fixed_put(GTK_FIXED(layout), widget, acrossPixels(at.x), downPixels(at.y));
+}
 
 void startSensitiveToSelection(GtkTreeSelection* selection, gpointer start) {
   gtk_widget_set_sensitive(GTK_WIDGET(start),
@@ -64,25 +86,33 @@ bool vnShowSetupDialog(const std::vector<std::string>& lines, int selected,
   gtk_window_set_title(GTK_WINDOW(dialog), "Screen Mode");
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", kResponseCancel);
+  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  gtk_container_set_border_width(GTK_CONTAINER(dialog), 0);
+  gtk_container_set_border_width(GTK_CONTAINER(content), 0);
+
+  // The template's layout: Start on top, the list below it, "Windowed" under
+  // the list, in a client area of the template's size.
+  GtkWidget* layout = gtk_fixed_new();
+  gtk_widget_set_size_request(layout, acrossPixels(kClientArea.width),
+                              downPixels(kClientArea.height));
+  gtk_box_pack_start(GTK_BOX(content), layout, TRUE, TRUE, 0);
 
   GtkWidget* start = gtk_button_new_with_label("Start ");
   gtk_widget_set_can_default(start, TRUE);
   g_signal_connect(start, "clicked", G_CALLBACK(pressStart), dialog);
-  gtk_box_pack_start(GTK_BOX(content), start, FALSE, FALSE, 4);
+  place(layout, start, kStartButton);
 
   GtkWidget* view = modeList(lines, selected);
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_ALWAYS);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
-  gtk_widget_set_size_request(scroller, -1, kListHeight);
   gtk_container_add(GTK_CONTAINER(scroller), view);
-  gtk_box_pack_start(GTK_BOX(content), scroller, TRUE, TRUE, 4);
+  place(layout, scroller, kModeList);
 
   GtkWidget* windowed = gtk_check_button_new_with_label("Windowed");
-  gtk_box_pack_start(GTK_BOX(content), windowed, FALSE, FALSE, 4);
+  place(layout, windowed, kWindowedBox);
 
   GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view));
   g_signal_connect(selection, "changed", G_CALLBACK(startSensitiveToSelection), start);

@@ -1,5 +1,6 @@
-// The setup dialog "Screen Mode", shown with GTK 3: a list of display modes,
-// the "Windowed" box, Start and Cancel. Off like every modal dialog when
+// The setup dialog "Screen Mode", shown with GTK 3 at its template's size and
+// layout: Start on top, the list of display modes, the "Windowed" box under
+// it; Escape and the close box cancel. Off like every modal dialog when
 // dialogs are unavailable (see dialogs.h).
 #pragma once
 

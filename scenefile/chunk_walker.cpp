@@ -300,7 +300,7 @@ int32_t read_form(vnStream *stream) {
   uint32_t id = 0;
   read_chunk_id(stream, &id);
   if (id != ID_FORM) {
-    std::fputs("Not an IFF file (Missing FORM tag)", stderr);
+    std::fputs("Not an IFF file (Missing FORM tag)\n", stderr);
     return -1;
   }
   uint32_t formSize = 0;

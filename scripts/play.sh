@@ -2,7 +2,8 @@
 # Plays the sample demo, or the demo script, scene or object given:
 #   bash scripts/play.sh [FILE]
 # Builds what is missing and writes the sample demo into build/sample-demo/
-# the first time. On a desktop the program runs as it always does. Without a
+# the first time, one line for each of those steps, whose whole output goes
+# to a log in build/play-logs/. On a desktop the program runs as it always does. Without a
 # display it runs under a private Xvfb in a 640x480 window, saves a PNG
 # screenshot of the window every second and names their folder at the end;
 # a demo plays to its end, a scene or an object is shown for
@@ -44,16 +45,38 @@ if [ -n "${VORN_PLAY_SHOTS:-}" ]; then
   exit "$status"
 fi
 
+# Runs one set-up step with its whole output kept in a log file under build/:
+# one line names the step and its log; a failure shows the log's tail and
+# ends with the step's status.
+step() {
+  local what=$1 log="$build/play-logs/$2"
+  shift 2
+  mkdir -p "$build/play-logs"
+  printf 'play: %s (log: %s) ... ' "$what" "${log#"$root"/}"
+  if "$@" >"$log" 2>&1; then
+    echo done
+  else
+    local status=$?
+    echo "failed with status $status; the end of ${log#"$root"/}:"
+    tail -n 40 "$log"
+    exit "$status"
+  fi
+}
+
 if [ ! -x "$vorn" ] || [ ! -x "$build/tests/make_sample_demo" ] ||
   [ ! -x "$build/tests/grab_window" ]; then
-  bash "$root/scripts/build.sh"
+  step "installing packages, building the engine and the program" build.log \
+    bash "$root/scripts/build.sh"
 fi
 
 if [ $# -ge 1 ]; then
   file=$(realpath "$1")
 else
   file="$build/sample-demo/sample.demo.ini"
-  if [ ! -f "$file" ]; then "$build/tests/make_sample_demo" "$build/sample-demo"; fi
+  if [ ! -f "$file" ]; then
+    step "writing the sample demo into build/sample-demo" sample-demo.log \
+      "$build/tests/make_sample_demo" "$build/sample-demo"
+  fi
 fi
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -9,8 +9,12 @@
 
 #include <filesystem>
 
+#include "app_state.h"
 #include "demo_fixture.h"
 #include "demo_script.h"
+#include "frame_pixels.h"
+#include "image_writer.h"
+#include "loading_screen.h"
 #include "music.h"
 #include "runtime_limits.h"
 #include "scene_table.h"
@@ -160,6 +164,39 @@ TEST_F(DemoLoad, AFailedLoadReportsItAndTheUnloadReleasesWhatWasLoaded) {
     EXPECT_EQ(vnMusicIsLoaded(1), 0);
     EXPECT_TRUE(allSlotsFree());
   }
+}
+
+TEST_F(DemoLoad, TheLoadingImageStepsLeftByEachPartsShare) {
+  // An 8 x 8 image rests 5 percent of the 96-pixel width (4) from the right
+  // edge, at x 84; before loading part p of n it stands p * 100 / n further
+  // left. A load that fails at part p leaves that step on the screen.
+  struct Case {
+    int parts, failing, left;
+  };
+  const Case cases[] = {{4, 1, 84 - 25}, {3, 2, 84 - 66}, {6, 5, 84 - 83}};
+  vorn_test::writePng(demo_.path("loading.png"), vorn_test::Image(8, 8, {0, 255, 0, 255}));
+  demo_.write("one.vorn", vorn_test::backdropScene(kGrey));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    std::string script;
+    for (int p = 0; p < c.parts; ++p) {
+      script += "[part." + std::to_string(p) + "]\ntime=" + std::to_string(p * 1000) +
+                "\nfilename=" + (p == c.failing ? "gone.vorn" : "one.vorn") + "\n";
+    }
+    demo_.write("steps.demo.ini", script);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(vnDemoLoad(record_, demo_.path("steps.demo.ini").c_str()), -1);
+    testing::internal::GetCapturedStderr();
+    const vorn_test::FramePixels frame = vorn_test::readFramePixels(vnApp()->driver);
+    auto green = [&](int x) { return frame.at(x, 88).getGreen() == 255; };
+    EXPECT_FALSE(green(c.left - 1));
+    EXPECT_TRUE(green(c.left));
+    EXPECT_TRUE(green(c.left + 7));
+    EXPECT_FALSE(green(c.left + 8));
+    vnDemoUnload(record_);
+  }
+  // A failed load leaves the image up; the next test starts without it.
+  vnLoadingHide();
 }
 
 }  // namespace

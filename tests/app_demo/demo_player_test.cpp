@@ -176,6 +176,89 @@ TEST_F(DemoPlayer, AFadeOutDarkensTheWindowToTheFadersColour) {
   EXPECT_TRUE(quitWithEscape(player, window));
 }
 
+TEST_F(DemoPlayer, ASecondFadeDropsTheFirstAndStartsItsOwn) {
+  demo_.write("white.vorn", vorn_test::backdropScene(kWhite));
+  demo_.write("fades.demo.ini",
+              part("part.1",
+                   "time=0\nfilename=white.vorn\nfader.0.time=0\nfader.0.length=600000\n"
+                   "fader.0.fadelength=500\nfader.0.color=0x000000\nfader.1.time=2500\n"
+                   "fader.1.length=600000\nfader.1.fadelength=3000\nfader.1.color=0xFF0000") +
+                  part("part.end", "time=600000"));
+  Player player(demo_, "fades.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, [](const Rgb& c) { return near(c, 0, 0, 0, 2); }))
+      << player.err();
+  const std::vector<Rgb> seen = watchCentre(player, window, isRed);
+  ASSERT_TRUE(!seen.empty() && isRed(seen.back()));
+  // The second fade starts clear over the white scene: with the first (black)
+  // fader gone, pale reds show on the way; over it, only dark reds would.
+  int pale = 0;
+  for (const Rgb& c : seen) pale += c.r > 200 && c.g > 60 && std::abs(c.g - c.b) <= 8;
+  EXPECT_GE(pale, 1);
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
+TEST_F(DemoPlayer, AFadeStillRunningAtAPartSwitchIsRemoved) {
+  demo_.write("white.vorn", vorn_test::backdropScene(kWhite));
+  demo_.write("green.vorn", vorn_test::backdropScene(kGreen));
+  demo_.write("switch.demo.ini",
+              part("part.1",
+                   "time=0\nfilename=white.vorn\nfader.0.time=0\nfader.0.length=600000\n"
+                   "fader.0.fadelength=500\nfader.0.color=0x000000") +
+                  part("part.2", "time=2500\nfilename=green.vorn") +
+                  part("part.end", "time=600000"));
+  Player player(demo_, "switch.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, [](const Rgb& c) { return near(c, 0, 0, 0, 2); }))
+      << player.err();
+  // The black fader would cover the new scene for good.
+  EXPECT_TRUE(waitForCentre(player, window, isGreen));
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
+TEST_F(DemoPlayer, APartWithoutASceneKeepsThePreviousSceneShowing) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  // The second part only fades: what darkens under its fader is the red scene.
+  demo_.write("noscene.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                      part("part.2",
+                                           "time=1500\nfader.0.time=1500\nfader.0.length=600000\n"
+                                           "fader.0.fadelength=3000\nfader.0.color=0x000000") +
+                                      part("part.end", "time=600000"));
+  Player player(demo_, "noscene.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  ASSERT_TRUE(waitForCentre(player, window, isRed)) << player.err();
+  const std::vector<Rgb> seen =
+      watchCentre(player, window, [](const Rgb& c) { return near(c, 0, 0, 0, 2); });
+  ASSERT_TRUE(!seen.empty() && near(seen.back(), 0, 0, 0, 2));
+  int darkReds = 0;
+  for (const Rgb& c : seen) darkReds += c.r > 30 && c.r < 225 && c.g <= 2 && c.b <= 2;
+  EXPECT_GE(darkReds, 3);
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
+TEST_F(DemoPlayer, APartWithoutATimeBeginsRightAfterThePartBeforeIt) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("green.vorn", vorn_test::backdropScene(kGreen));
+  demo_.write("blue.vorn", vorn_test::backdropScene(kBlue));
+  demo_.write("notime.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                     part("part.2", "filename=green.vorn") +
+                                     part("part.3", "time=2000\nfilename=blue.vorn") +
+                                     part("part.end", "time=600000"));
+  Player player(demo_, "notime.demo.ini");
+  const unsigned long window = waitForWindow(player);
+  ASSERT_NE(window, 0u) << player.err();
+  // Green comes before the third part's time, not skipped and not last.
+  const std::vector<Rgb> seen =
+      watchCentre(player, window, [](const Rgb& c) { return isGreen(c) || isBlue(c); });
+  ASSERT_FALSE(seen.empty()) << player.err();
+  EXPECT_TRUE(isGreen(seen.back()));
+  EXPECT_TRUE(waitForCentre(player, window, isBlue));
+  EXPECT_TRUE(quitWithEscape(player, window));
+}
+
 TEST_F(DemoPlayer, MusicStartsWithItsPartAndTheNextPartsMusicReplacesIt) {
   const auto first = vorn_test::markedSamples(vorn_test::kWavRate * 2 * 20, 1000);
   const auto second = vorn_test::markedSamples(vorn_test::kWavRate / 2, -30000);
@@ -234,16 +317,36 @@ TEST_F(DemoPlayer, SignalsEndADemoWithMusic) {
   }
 }
 
-TEST_F(DemoPlayer, AMissingSceneIsReportedAndNothingPlays) {
+TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedWithItsReasonAndNothingPlays) {
+  // A music file that does not open still gets its slot (it plays nothing);
+  // the music table's 50 ids (0 to 49, handed out from 1) end at the 50th.
+  std::string musics;
+  for (int p = 1; p <= 50; ++p) {
+    musics += part("part." + std::to_string(p), "music=m" + std::to_string(p) + ".wav");
+  }
+  // The scene table has 60 slots; the first part's scene takes one.
+  std::string scenes;
+  for (int p = 1; p <= 60; ++p) scenes += part("part." + std::to_string(p), "filename=red.vorn");
+  struct Case {
+    std::string parts;
+    const char* message;
+  };
+  const Case cases[] = {
+      {part("part.2", "time=1000\nfilename=missing.vorn"), "Fail to load scene missing.vorn"},
+      {musics, "Fail to load music m50.wav"},
+      {scenes, "Fail to load scene red.vorn (the table of 60 scenes is full)"},
+  };
   demo_.write("red.vorn", vorn_test::backdropScene(kRed));
-  demo_.write("missing.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
-                                      part("part.2", "time=1000\nfilename=missing.vorn") +
-                                      part("part.end", "time=600000"));
-  Player player(demo_, "missing.demo.ini");
-  ASSERT_TRUE(player.waitForExit());
-  EXPECT_EQ(player.status(), 0);
-  EXPECT_NE(player.err().find("Fail to load scene missing.vorn"), std::string::npos)
-      << player.err();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    demo_.write("missing.demo.ini", part("part.0", "time=0\nfilename=red.vorn") + c.parts +
+                                        part("part.end", "time=600000"));
+    Player player(demo_, "missing.demo.ini");
+    ASSERT_TRUE(player.waitForExit());
+    EXPECT_EQ(player.status(), 0);
+    EXPECT_NE(player.err().find(c.message), std::string::npos) << player.err();
+    EXPECT_EQ(player.err().find("Fail to load music m49.wav"), std::string::npos);
+  }
 }
 
 TEST_F(DemoPlayer, ClosingTheWindowEndsTheDemo) {

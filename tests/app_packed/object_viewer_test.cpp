@@ -1,5 +1,6 @@
 // The object viewer under Xvfb as a user meets it: "vorn mesh.x" shows the
-// mesh where its bounding box projects, and the arrow keys zoom and turn it.
+// mesh where its bounding box projects, and the arrow keys zoom and turn it;
+// a mesh that does not load is reported.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -153,6 +154,19 @@ TEST_F(ObjectViewer, LeftArrowTurnsIt) {
   xdotool(window, "keyup Left");
   EXPECT_TRUE(turned);
   EXPECT_TRUE(isObject(top));
+}
+
+TEST_F(ObjectViewer, AnObjectThatDoesNotLoadIsReported) {
+  demo_.write("broken.x", "not a mesh\n");
+  for (const char* name : {"broken.x", "missing.x"}) {
+    SCOPED_TRACE(name);
+    Player player(demo_, name);
+    ASSERT_TRUE(player.waitForExit());
+    EXPECT_EQ(player.status(), 0);
+    EXPECT_NE(player.err().find(std::string("Failed to load object ") + name + "\n"),
+              std::string::npos)
+        << player.err();
+  }
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
   }
 }
 
-TEST_F(PackedDemo, FailureInLoadingExitsNonZeroAndLeavesNothing) {
+TEST_F(PackedDemo, FailureInLoadingExitsWithMinusOneAndLeavesNothing) {
   const std::string script =
       writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
                 part("part.2", "time=100\ndirectory=scenes\nfilename=broken.vorn") +
@@ -131,7 +131,7 @@ TEST_F(PackedDemo, FailureInLoadingExitsNonZeroAndLeavesNothing) {
   ASSERT_TRUE(player.packed()) << player.packOutput();
   player.start();
   ASSERT_TRUE(player.waitForExit());
-  EXPECT_NE(player.status(), 0);
+  EXPECT_EQ(player.status(), 255);  // -1: a packed demo that failed
   EXPECT_NE(player.err().find("Failed to load scenes"), std::string::npos) << player.err();
   EXPECT_TRUE(player.leftovers().empty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -261,6 +262,23 @@ TEST_F(Packer, ConverterRunsNeverLookAtTheResources) {
       vorn_test::runProgram({program, "-binary", dir_.path("missing.vorn")});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err.find("damaged"), std::string::npos) << result.err;
+}
+
+TEST_F(Packer, LinksLeadingOutsideTheDemoArePackedAndNamed) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  writeFile(dir_.path("private/key.png"), "private");
+  fs::create_symlink(dir_.path("private/key.png"), demo("scenes/key.png"));
+  fs::create_symlink("tex.png", demo("scenes/alias.png"));  // stays inside
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  ASSERT_TRUE(fs::exists(out("player"))) << result.err;
+  EXPECT_NE(result.err.find("scenes/key.png leads outside " + dir_.path("demo") + " to " +
+                            dir_.path("private/key.png")),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("alias.png"), std::string::npos) << result.err;
+  const Names packed = cabinetFiles(out("player"), 500);
+  EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/key.png"), packed.end());
+  EXPECT_EQ(readFile(dir_.path("unpacked-500/scenes/key.png")), "private");
 }
 
 TEST_F(Packer, ScriptThatDoesNotLoad) {

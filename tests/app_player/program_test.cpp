@@ -31,7 +31,9 @@ TEST(PlayerProgram, RunsWithoutADisplayEndAsTheyShould) {
       {{"-binary"}, "Open Vorn scene for binary convert"},
       {{"-binary", dir.path("missing.vorn")}, "Failed to load scene"},
       {{"-binary", dir.path("a.vorn"), "-paused"}, "binary scene already"},
-      {{dir.path("x.demo.ini")}, ""},  // no setup file: the dialog, cancelled
+      // No setup file, and the dialog is off: the reason is given.
+      {{dir.path("x.demo.ini")},
+       "\"vorn-setup.ini\" was found and the \"Screen Mode\" dialog is off"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {vorn_test::binPath("vorn")};

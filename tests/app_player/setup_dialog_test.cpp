@@ -1,7 +1,8 @@
 // The setup without a setup file in a demo mode: the real "Screen Mode"
 // dialog under Xvfb, driven with xdotool. Start takes the pre-selected mode
 // full screen with the cursor hidden and post effects off, the Windowed box
-// gives a window with the cursor shown, Escape cancels the setup.
+// gives a window with the cursor shown, Escape cancels the setup; the dialog
+// opens at its template's size.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ struct Answer {
   // result, width, height, bits, windowed, vsync, fps, antialias, shaders,
   // hide_mouse, post-effects flag
   std::vector<int> values;
+  // The dialog window's size in pixels as the X server has it.
+  int windowWidth = 0, windowHeight = 0;
 };
 
 // Runs the dialog probe with dialogs on, sends the keys to the dialog once
@@ -47,8 +50,13 @@ Answer runDialog(const std::string& keys) {
   const std::string window = commandOutput(
       "timeout 30 xdotool search --sync --onlyvisible --name '^Screen Mode$' | head -n 1");
   if (!window.empty()) {
-    std::system(
-        ("xdotool windowfocus --sync " + window.substr(0, window.size() - 1) + " " + keys).c_str());
+    const std::string id = window.substr(0, window.size() - 1);
+    std::istringstream geometry(commandOutput("xdotool getwindowgeometry --shell " + id));
+    for (std::string line; std::getline(geometry, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) answer.windowWidth = std::atoi(line.c_str() + 6);
+      if (line.rfind("HEIGHT=", 0) == 0) answer.windowHeight = std::atoi(line.c_str() + 7);
+    }
+    std::system(("xdotool windowfocus --sync " + id + " " + keys).c_str());
   }
   char line[256] = {};
   if (fgets(line, sizeof line, pipe)) {
@@ -89,6 +97,14 @@ TEST(SetupDialog, EscapeCancelsTheSetup) {
   const Answer answer = runDialog("key Escape");
   const std::vector<int> expected = {-1};
   EXPECT_EQ(answer.values, expected);
+}
+
+TEST(SetupDialog, OpensAtItsTemplatesSize) {
+  // 147 x 223 dialog units of an 8-point font at 96 dots per inch: 1.5 and
+  // 1.625 pixels a unit; a few pixels either way for the toolkit's rounding.
+  const Answer answer = runDialog("key Escape");
+  EXPECT_NEAR(answer.windowWidth, 147 * 1.5, 6);
+  EXPECT_NEAR(answer.windowHeight, 223 * 1.625, 6);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(DumpTool, ExitStatusesAndMessages) {
 
   const ProgramResult empty = dump("");
   EXPECT_EQ(empty.status, 255);
-  EXPECT_EQ(empty.err, "Not an IFF file (Missing FORM tag)");
+  EXPECT_EQ(empty.err, "Not an IFF file (Missing FORM tag)\n");
 
   const ProgramResult cut = dump(sceneNameOnly().substr(0, 28));
   EXPECT_EQ(cut.status, 255);

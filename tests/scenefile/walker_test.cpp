@@ -39,9 +39,9 @@ TEST(ChunkWalker, SmallestFiles) {
 
 TEST(ChunkWalker, RefusesFilesThatAreNoVornForm) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "Not an IFF file (Missing FORM tag)"},
-      {"FOR", "Not an IFF file (Missing FORM tag)"},
-      {std::string("LIST\0\0\0\4VORN", 12), "Not an IFF file (Missing FORM tag)"},
+      {"", "Not an IFF file (Missing FORM tag)\n"},
+      {"FOR", "Not an IFF file (Missing FORM tag)\n"},
+      {std::string("LIST\0\0\0\4VORN", 12), "Not an IFF file (Missing FORM tag)\n"},
       {"FORM", "Not a VORN scene file (Missing VORN tag)"},
       {std::string("FORM\0\0", 6), "Not a VORN scene file (Missing VORN tag)"},
       {std::string("FORM\0\0\0\4VOR", 11), "Not a VORN scene file (Missing VORN tag)"},
