@@ -45,12 +45,24 @@ struct lppCtx_s {
   CScreenQuad* screenQuadPP;  // the glow chain's quad
 };
 
+// The filtering and addressing of one texture layer.
+struct layerSampling_s {
+  bool bilinear;
+  bool trilinear;
+  irr::u8 anisotropic;
+  irr::u8 wrapU;
+  irr::u8 wrapV;
+};
+
 // One engine material as it was before a pass changed it.
 struct materialCtx_s {
   irr::s32 savedType;
   irr::video::ITexture* savedTextures[irr::video::MATERIAL_MAX_TEXTURES];
   irr::f32 savedParam;   // MaterialTypeParam, its 32 bits as they were
   irr::f32 savedParam2;  // MaterialTypeParam2, likewise
+  // The final pass reads the light buffer unfiltered and clamped, in
+  // whichever layer it lands.
+  layerSampling_s savedSampling[irr::video::MATERIAL_MAX_TEXTURES];
 };
 
 // A new renderer for the open display: render targets, the 66 shader
