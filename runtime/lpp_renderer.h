@@ -97,6 +97,21 @@ void vnLppDepthMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surf
 void vnLppFinalMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surface,
                         irr::video::SMaterial& material);
 
+// With on set, the light pass clears its buffer with the light-clear quad and
+// draws every light over the whole screen, as the passes were first laid
+// out; off (the default), the clear is a plain clear and each light is drawn
+// only where it can add light: on pixels the depth pass covered, and for a
+// point or spot light inside its bounds. Both ways give the same frame.
+void vnLppSetFullScreenPasses(bool on);
+// The rectangle of a target of the given size, in pixels from its top-left
+// corner, outside which a point or spot light at the view-space position
+// with the radius adds nothing: empty when the light lies wholly behind the
+// camera, the whole target when it reaches across the camera's plane or the
+// radius is not a positive number.
+irr::core::rect<irr::s32> vnLppLightBounds(const irr::core::matrix4& projection,
+                                           const irr::core::vector3df& position, irr::f32 radius,
+                                           const irr::core::dimension2du& target);
+
 // Gives a screen quad the shader's material type. The engine resets the
 // blending of a shader material whose base blends when it is the first
 // draw after a change of render target; the quad's blend operation keeps it.
