@@ -4,7 +4,8 @@
 // animated to the part's time, the first part's overlay inside its window,
 // one frame drawn per pass), and prints the frames drawn in each whole
 // second: the lowest and the median second of each part. Fades, music and
-// the post-effect entry are left out.
+// the post-effect entry are left out; one frame of each part is drawn
+// before its clock starts.
 //
 //   scripts/with-xvfb.sh build/tests/sample_demo_bench [width height]
 #include <algorithm>
@@ -99,6 +100,11 @@ int main(int argc, char** argv) {
       vnSceneParkObjects(kOverlaySlot);
     }
     vnCameraSetRange(part.nearValue, part.farValue);
+    // One frame outside the clock: the first draw of a scene makes the
+    // software rasteriser compile its shader variants.
+    vnSceneAnimate(kPartSlot, 0);
+    vnApp()->device->run();
+    vnDrawFrame();
     std::vector<int> seconds = playPart(part, sample_demo::kPartLengthsMs[i]);
     std::sort(seconds.begin(), seconds.end());
     std::printf("  part %zu (%s): lowest %d, median %d over %zu whole seconds\n", i + 1, part.scene,
