@@ -1,7 +1,8 @@
 // Benchmark, run by hand under a display: frame time of a scene of 100 cube
 // objects lit by 8 point lights drawn by the light pre-pass renderer, against
 // the engine's plain drawing of the same scene (fixed-function lighting with
-// the same lights), at 640x480 and 1280x720. Two cases: lights whose range
+// the same lights), at 640x480 and 1280x720; the renderer's full-screen
+// light passes are timed too, for comparison. Two cases: lights whose range
 // takes in most of the view, and small lights that each light about a tenth
 // of it. Each side is timed by the clock and by the processor time of all
 // the process's threads (Mesa's rasteriser threads included), which a busy
@@ -18,6 +19,7 @@
 #include "frame.h"
 #include "id_list.h"
 #include "lights.h"
+#include "lpp_renderer.h"
 #include "objects.h"
 
 using namespace irr;
@@ -118,10 +120,14 @@ bool run(Size size, u32 frames) {
   std::vector<vnObject*> objects = addObjects(app);
   for (const LightCase& lights : kLightCases) {
     addLights(lights.range);
+    vnLppSetFullScreenPasses(true);
+    const FrameTime fullScreen = timeFrames(app, 1, frames);
+    vnLppSetFullScreenPasses(false);
     const FrameTime renderer = timeFrames(app, 1, frames);
     const FrameTime plain = timeFrames(app, 0, frames);
     std::printf("%dx%d, %d objects, %d %s (range %.0f), %u frames each:\n", size.width, size.height,
                 kObjects, kLights, lights.name, lights.range, frames);
+    print("full-screen light passes:", fullScreen);
     print("light pre-pass renderer:", renderer);
     print("engine's plain drawing:", plain);
     std::printf("  renderer / plain:        %8.2f by the clock, %.2f in processor time\n",
