@@ -1,5 +1,6 @@
 // The part of the screen that a point or spot light can reach: the light
 // pass draws it only there.
+#include <algorithm>
 #include <cmath>
 
 #include "lpp_renderer.h"
@@ -21,7 +22,8 @@ core::rect<s32> vnLppLightBounds(const core::matrix4& projection, const core::ve
                                  f32 radius, const core::dimension2du& target) {
   const core::rect<s32> whole(0, 0, static_cast<s32>(target.Width),
                               static_cast<s32>(target.Height));
-  if (!std::isfinite(radius) || !(radius > 0)) {
+  if (!std::isfinite(radius) || !(radius > 0) || !std::isfinite(position.X) ||
+      !std::isfinite(position.Y) || !std::isfinite(position.Z)) {
     return whole;
   }
   const f64 r = radius * kRadiusMargin;
@@ -53,13 +55,13 @@ core::rect<s32> vnLppLightBounds(const core::matrix4& projection, const core::ve
   if (behind != 0) {
     return whole;
   }
-  const auto pixel = [](f64 v, u32 size) {
-    return static_cast<s32>(std::min(size + 1.0, std::max(-1.0, v)));
+  // Pixel edges widened by the margin and kept on the target; a box wholly
+  // off the target becomes empty.
+  const auto edge = [](f64 v, f64 margin, u32 size) {
+    return static_cast<s32>(std::min(static_cast<f64>(size), std::max(0.0, v + margin)));
   };
-  core::rect<s32> bounds(pixel(std::floor(left), target.Width) - kPixelMargin,
-                         pixel(std::floor(top), target.Height) - kPixelMargin,
-                         pixel(std::ceil(right), target.Width) + kPixelMargin,
-                         pixel(std::ceil(bottom), target.Height) + kPixelMargin);
-  bounds.clipAgainst(whole);
-  return bounds;
+  return core::rect<s32>(edge(std::floor(left), -kPixelMargin, target.Width),
+                         edge(std::floor(top), -kPixelMargin, target.Height),
+                         edge(std::ceil(right), kPixelMargin, target.Width),
+                         edge(std::ceil(bottom), kPixelMargin, target.Height));
 }

@@ -106,8 +106,8 @@ void vnLppSetFullScreenPasses(bool on);
 // The rectangle of a target of the given size, in pixels from its top-left
 // corner, outside which a point or spot light at the view-space position
 // with the radius adds nothing: empty when the light lies wholly behind the
-// camera, the whole target when it reaches across the camera's plane or the
-// radius is not a positive number.
+// camera, the whole target when it reaches across the camera's plane, the
+// radius is not a positive number or the position is not finite.
 irr::core::rect<irr::s32> vnLppLightBounds(const irr::core::matrix4& projection,
                                            const irr::core::vector3df& position, irr::f32 radius,
                                            const irr::core::dimension2du& target);
