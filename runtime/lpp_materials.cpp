@@ -34,8 +34,17 @@ class LayerFiller {
     bits_ |= bit;
     return true;
   }
-  // The light buffer, always last.
-  void addLast(video::ITexture* texture) { material_.setTexture(layer_++, texture); }
+  // The light buffer, always last, read texel for texel: unfiltered and
+  // clamped at the edges of the screen.
+  void addLast(video::ITexture* texture) {
+    video::SMaterialLayer& l = material_.TextureLayer[layer_];
+    material_.setTexture(layer_++, texture);
+    l.BilinearFilter = false;
+    l.TrilinearFilter = false;
+    l.AnisotropicFilter = 0;
+    l.TextureWrapU = video::ETC_CLAMP_TO_EDGE;
+    l.TextureWrapV = video::ETC_CLAMP_TO_EDGE;
+  }
   u32 bits() const { return bits_; }
 
  private:
@@ -120,6 +129,11 @@ void vnLppMaterialSave(materialCtx_s& saved, const video::SMaterial& material) {
   }
   std::memcpy(&saved.savedParam, &material.MaterialTypeParam, sizeof saved.savedParam);
   std::memcpy(&saved.savedParam2, &material.MaterialTypeParam2, sizeof saved.savedParam2);
+  for (u32 i = 0; i < kLayers; ++i) {
+    const video::SMaterialLayer& l = material.TextureLayer[i];
+    saved.savedSampling[i] = {l.BilinearFilter, l.TrilinearFilter, l.AnisotropicFilter,
+                              l.TextureWrapU, l.TextureWrapV};
+  }
 }
 
 void vnLppMaterialsRestore(core::array<materialCtx_s>* saved, scene::ISceneNode* node) {
@@ -135,5 +149,12 @@ void vnLppMaterialRestore(const materialCtx_s& saved, video::SMaterial& material
   std::memcpy(&material.MaterialTypeParam2, &saved.savedParam2, sizeof saved.savedParam2);
   for (u32 i = 0; i < kLayers; ++i) {
     material.setTexture(i, saved.savedTextures[i]);
+    const layerSampling_s& sampling = saved.savedSampling[i];
+    video::SMaterialLayer& l = material.TextureLayer[i];
+    l.BilinearFilter = sampling.bilinear;
+    l.TrilinearFilter = sampling.trilinear;
+    l.AnisotropicFilter = sampling.anisotropic;
+    l.TextureWrapU = sampling.wrapU;
+    l.TextureWrapV = sampling.wrapV;
   }
 }

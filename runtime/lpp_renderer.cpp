@@ -3,6 +3,8 @@
 // transparent nodes, the post-process, the GUI and the overlay texts.
 #include "lpp_renderer.h"
 
+#include <DriverScissor.h>
+
 #include <cmath>
 
 #include "app_state.h"
@@ -23,6 +25,9 @@ constexpr u32 kStagesTransparent = scene::ESDS_TRANSPARENT | scene::ESDS_TRANSPA
 constexpr u32 kStagesEnd = scene::ESDS_END;
 // The override's flags: lighting, depth test and depth write.
 constexpr u32 kOverrideFlags = video::EMF_LIGHTING | video::EMF_ZBUFFER | video::EMF_ZWRITE_ENABLE;
+// Light quads lie on the far plane: with this depth test against the
+// G-buffer's depth they reach only pixels that the depth pass covered.
+constexpr video::E_COMPARISON_FUNC kLitPixelsOnly = video::ECFN_GREATER;
 // Object nodes carry their object id; other nodes have none.
 constexpr s32 kNoId = -1;
 // Degrees to radians, as the spot cone angles are converted.
@@ -69,39 +74,51 @@ core::vector3df viewDirection(const core::matrix4& normalMatrix, core::vector3df
   return direction * inverse;
 }
 
+// The transforms and target size of one light pass.
+struct LightPassView {
+  core::matrix4 view;
+  core::matrix4 normalMatrix;  // the inverse transpose of the view
+  core::matrix4 projection;
+  core::dimension2du target;
+};
+
 void setVector(shaderCtx_s* shader, const char* name, const core::vector3df& v) {
   const f32 values[3] = {v.X, v.Y, v.Z};
   vnIrrShaderSetFloat3(shader, name, values);
 }
 
-// Position and range of a point or spot light.
-void setLightPosition(shaderCtx_s* shader, const core::matrix4& view, const video::SLight& light) {
+// Position and range of a point or spot light; returns the part of the
+// target the light can reach.
+core::rect<s32> setLightPosition(shaderCtx_s* shader, const LightPassView& v,
+                                 const video::SLight& light) {
   core::vector3df position = light.Position;
-  view.transformVect(position);
+  v.view.transformVect(position);
   setVector(shader, "LightPosition", position);
   const f32 inverseRadius = 1.0f / light.Radius;
   vnIrrShaderSetFloat(shader, "InvLightRadiusSqr", inverseRadius * inverseRadius);
+  return vnLppLightBounds(v.projection, position, light.Radius, v.target);
 }
 
 // The variant for one light with its values set, or null for a light of
-// another type.
-shaderCtx_s* lightVariant(lppCtx_s* ctx, const core::matrix4& view,
-                          const core::matrix4& normalMatrix, const video::SLight& light) {
+// another type. bounds becomes the part of the target the light can reach.
+shaderCtx_s* lightVariant(lppCtx_s* ctx, const LightPassView& v, const video::SLight& light,
+                          core::rect<s32>* bounds) {
   switch (light.Type) {
     case video::ELT_DIRECTIONAL: {
       shaderCtx_s* shader = ctx->lightPassShader[0];
-      setVector(shader, "LightDirection", viewDirection(normalMatrix, light.Direction));
+      setVector(shader, "LightDirection", viewDirection(v.normalMatrix, light.Direction));
+      *bounds = core::rect<s32>(0, 0, v.target.Width, v.target.Height);
       return shader;
     }
     case video::ELT_POINT: {
       shaderCtx_s* shader = ctx->lightPassShader[1];
-      setLightPosition(shader, view, light);
+      *bounds = setLightPosition(shader, v, light);
       return shader;
     }
     case video::ELT_SPOT: {
       shaderCtx_s* shader = ctx->lightPassShader[2];
-      setVector(shader, "LightDirection", viewDirection(normalMatrix, light.Direction));
-      setLightPosition(shader, view, light);
+      setVector(shader, "LightDirection", viewDirection(v.normalMatrix, light.Direction));
+      *bounds = setLightPosition(shader, v, light);
       const f32 angles[2] = {static_cast<f32>(std::cos(light.InnerCone * kDegreesToRadians)),
                              static_cast<f32>(std::cos(light.OuterCone * kDegreesToRadians))};
       vnIrrShaderSetFloat2(shader, "SpotlightAngles", angles);
@@ -112,7 +129,11 @@ shaderCtx_s* lightVariant(lppCtx_s* ctx, const core::matrix4& view,
   }
 }
 
+bool fullScreenPasses = false;
+
 }  // namespace
+
+void vnLppSetFullScreenPasses(bool on) { fullScreenPasses = on; }
 
 void vnLppSetQuadShader(CScreenQuad* quad, shaderCtx_s* shader) {
   video::SMaterial& material = quad->getMaterial();
@@ -135,8 +156,10 @@ void vnLppRender(vnAppState* app, lppCtx_s* ctx) {
   driver->setRenderTarget(*ctx->renderTargets, true, true, video::SColor(0));
   const u32 drawn = vnLppDepthPass(app, ctx, nodes);
   if (drawn != 0) {
-    overrideSolidPass(driver, video::ECFN_ALWAYS, false);
-    driver->setRenderTarget(ctx->lightRTT, false, false, video::SColor(0));
+    overrideSolidPass(driver, fullScreenPasses ? video::ECFN_ALWAYS : kLitPixelsOnly, false);
+    // The target shares the G-buffer's depth (one depth buffer per target
+    // size), which the light quads test against.
+    driver->setRenderTarget(ctx->lightRTT, !fullScreenPasses, false, video::SColor(0));
     vnLppLightPass(app, ctx);
   }
   overrideSolidPass(driver, video::ECFN_LESSEQUAL, true);
@@ -191,25 +214,40 @@ u32 vnLppDepthPassNode(vnAppState* app, lppCtx_s* ctx, scene::ISceneNode* node) 
 }
 
 void vnLppLightPass(vnAppState* app, lppCtx_s* ctx) {
-  const core::matrix4& view = app->driver->getTransform(video::ETS_VIEW);
-  core::matrix4 normalMatrix;
-  view.getInverse(normalMatrix);
-  normalMatrix = normalMatrix.getTransposed();
-  drawScreenQuad(app, ctx->screenQuad, ctx->lightClearShader);
+  video::IVideoDriver* driver = app->driver;
+  LightPassView v;
+  v.view = driver->getTransform(video::ETS_VIEW);
+  v.view.getInverse(v.normalMatrix);
+  v.normalMatrix = v.normalMatrix.getTransposed();
+  v.projection = driver->getTransform(video::ETS_PROJECTION);
+  v.target = driver->getCurrentRenderTargetSize();
+  // Otherwise the target was cleared when it was set.
+  if (fullScreenPasses) {
+    drawScreenQuad(app, ctx->screenQuad, ctx->lightClearShader);
+  }
 
   core::array<scene::ISceneNode*> lights;
   app->smgr->getLightNodeList(lights);
   for (u32 i = 0; i < lights.size(); ++i) {
     const video::SLight& light = static_cast<scene::ILightSceneNode*>(lights[i])->getLightData();
-    shaderCtx_s* shader = lightVariant(ctx, view, normalMatrix, light);
+    core::rect<s32> bounds;
+    shaderCtx_s* shader = lightVariant(ctx, v, light, &bounds);
     if (!shader) {
       vnDebugPrint("wrong light type");
       continue;
     }
     const f32 colour[3] = {light.DiffuseColor.r, light.DiffuseColor.g, light.DiffuseColor.b};
     vnIrrShaderSetFloat3(shader, "LightColor", colour);
+    if (!fullScreenPasses) {
+      // Outside its bounds a light adds exactly 0.
+      if (bounds.getArea() == 0) {
+        continue;
+      }
+      video::setDriverScissor(driver, &bounds);
+    }
     drawScreenQuad(app, ctx->screenQuad, shader);
   }
+  video::setDriverScissor(driver, nullptr);
 }
 
 void vnLppFinalPass(vnAppState* app, lppCtx_s* ctx, const core::array<scene::ISceneNode*>& nodes) {

@@ -45,12 +45,24 @@ struct lppCtx_s {
   CScreenQuad* screenQuadPP;  // the glow chain's quad
 };
 
+// The filtering and addressing of one texture layer.
+struct layerSampling_s {
+  bool bilinear;
+  bool trilinear;
+  irr::u8 anisotropic;
+  irr::u8 wrapU;
+  irr::u8 wrapV;
+};
+
 // One engine material as it was before a pass changed it.
 struct materialCtx_s {
   irr::s32 savedType;
   irr::video::ITexture* savedTextures[irr::video::MATERIAL_MAX_TEXTURES];
   irr::f32 savedParam;   // MaterialTypeParam, its 32 bits as they were
   irr::f32 savedParam2;  // MaterialTypeParam2, likewise
+  // The final pass reads the light buffer unfiltered and clamped, in
+  // whichever layer it lands.
+  layerSampling_s savedSampling[irr::video::MATERIAL_MAX_TEXTURES];
 };
 
 // A new renderer for the open display: render targets, the 66 shader
@@ -84,6 +96,21 @@ void vnLppDepthMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surf
                         irr::video::SMaterial& material);
 void vnLppFinalMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surface,
                         irr::video::SMaterial& material);
+
+// With on set, the light pass clears its buffer with the light-clear quad and
+// draws every light over the whole screen, as the passes were first laid
+// out; off (the default), the clear is a plain clear and each light is drawn
+// only where it can add light: on pixels the depth pass covered, and for a
+// point or spot light inside its bounds. Both ways give the same frame.
+void vnLppSetFullScreenPasses(bool on);
+// The rectangle of a target of the given size, in pixels from its top-left
+// corner, outside which a point or spot light at the view-space position
+// with the radius adds nothing: empty when the light lies wholly behind the
+// camera, the whole target when it reaches across the camera's plane, the
+// radius is not a positive number or the position is not finite.
+irr::core::rect<irr::s32> vnLppLightBounds(const irr::core::matrix4& projection,
+                                           const irr::core::vector3df& position, irr::f32 radius,
+                                           const irr::core::dimension2du& target);
 
 // Gives a screen quad the shader's material type. The engine resets the
 // blending of a shader material whose base blends when it is the first

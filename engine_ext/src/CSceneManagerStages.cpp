@@ -133,13 +133,13 @@ void CSceneManager::endRenderStage()
 //! The opening of drawAll(), and the sorting it does pass by pass.
 void CSceneManager::drawPrepareStage()
 {
-#ifdef _IRR_SCENEMANAGER_DEBUG
+	// The frame's counters, in every build (drawAll keeps them only in
+	// debug builds of the engine).
 	Parameters.setAttribute("culled", 0);
 	Parameters.setAttribute("calls", 0);
 	Parameters.setAttribute("drawn_solid", 0);
 	Parameters.setAttribute("drawn_transparent", 0);
 	Parameters.setAttribute("drawn_transparent_effect", 0);
-#endif
 
 	Driver->setMaterial(video::SMaterial());
 	Driver->setTransform(video::ETS_PROJECTION, core::IdentityMatrix);
@@ -265,17 +265,11 @@ void CSceneManager::drawEndStage()
 	if (LightManager)
 		LightManager->OnPostRender();
 
-#ifdef _IRR_SCENEMANAGER_DEBUG
 	Parameters.setAttribute("drawn_solid", (s32) SolidNodeList.size());
-#endif
 	SolidNodeList.set_used(0);
-#ifdef _IRR_SCENEMANAGER_DEBUG
 	Parameters.setAttribute("drawn_transparent", (s32) TransparentNodeList.size());
-#endif
 	TransparentNodeList.set_used(0);
-#ifdef _IRR_SCENEMANAGER_DEBUG
 	Parameters.setAttribute("drawn_transparent_effect", (s32) TransparentEffectNodeList.size());
-#endif
 	TransparentEffectNodeList.set_used(0);
 
 	LightList.set_used(0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -55,6 +56,9 @@ uintmax_t folderBytes(const std::string& folder) {
 }  // namespace
 
 int main() {
+  // Started by hand, a benchmark never waits on a message box: messages go
+  // to standard error only (the players it starts inherit this).
+  setenv("VORN_NO_DIALOGS", "1", 1);
   vorn_test::DemoFolder demo;
   fs::create_directories(demo.path("scenes"));
   demo.write("scenes/red.vorn", vorn_test::backdropScene({1, 0, 0}));

@@ -277,6 +277,24 @@ TEST_F(StagedDrawing, CopyReplacesTheArrayAndSizesItExactly) {
   smgr_->drawAllStages(scene::ESDS_END);
 }
 
+TEST_F(StagedDrawing, FrameCountersAreResetByPrepareAndSetByTheEndStage) {
+  addNode("S0", scene::ESNRP_SOLID);
+  addNode("S1", scene::ESNRP_SOLID);
+  addNode("T", scene::ESNRP_TRANSPARENT);
+  io::IAttributes* counters = smgr_->getParameters();
+  const char* const names[] = {"culled", "calls", "drawn_solid", "drawn_transparent",
+                               "drawn_transparent_effect"};
+  for (const char* name : names) counters->setAttribute(name, 99);
+
+  smgr_->drawAllStages(scene::ESDS_PREPARE);
+  for (const char* name : names) EXPECT_EQ(counters->getAttributeAsInt(name), 0) << name;
+
+  smgr_->drawAllStages(scene::ESDS_END);
+  EXPECT_EQ(counters->getAttributeAsInt("drawn_solid"), 2);
+  EXPECT_EQ(counters->getAttributeAsInt("drawn_transparent"), 1);
+  EXPECT_EQ(counters->getAttributeAsInt("drawn_transparent_effect"), 0);
+}
+
 TEST(StagedDrawingWithoutDriver, ChangesNothing) {
   IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2du(64, 64));
   ASSERT_NE(device, nullptr);

@@ -151,6 +151,11 @@ TEST_F(GBuffer, MaterialsAreExactlyAsBeforeAfterEachFrame) {
     EXPECT_EQ(bitsOf(m.MaterialTypeParam2), params[i][1]) << i;
     EXPECT_EQ(m.getTexture(0), nullptr) << i;
     EXPECT_EQ(m.getTexture(3), texture) << i;
+    // Layer 0 held the light buffer, read unfiltered and clamped, during
+    // the final pass.
+    EXPECT_TRUE(m.TextureLayer[0].BilinearFilter) << i;
+    EXPECT_EQ(m.TextureLayer[0].TextureWrapU, video::ETC_REPEAT) << i;
+    EXPECT_EQ(m.TextureLayer[0].TextureWrapV, video::ETC_REPEAT) << i;
   }
 }
 

@@ -206,6 +206,18 @@ TEST_F(LppMaterials, FinalVariantPacksItsMapsAndEndsWithTheLightBuffer) {
     EXPECT_EQ(m.MaterialType, c.type);
     expectLayers(m, c.layers);
     expectMarked(m, surface);
+    // The light buffer is read unfiltered and clamped; the maps keep their
+    // layer's own filtering and wrapping.
+    const video::SMaterialLayer& lightLayer = m.TextureLayer[c.layers.size() - 1];
+    EXPECT_FALSE(lightLayer.BilinearFilter);
+    EXPECT_FALSE(lightLayer.TrilinearFilter);
+    EXPECT_EQ(lightLayer.AnisotropicFilter, 0);
+    EXPECT_EQ(lightLayer.TextureWrapU, video::ETC_CLAMP_TO_EDGE);
+    EXPECT_EQ(lightLayer.TextureWrapV, video::ETC_CLAMP_TO_EDGE);
+    if (c.layers.size() > 1) {
+      EXPECT_TRUE(m.TextureLayer[0].BilinearFilter);
+      EXPECT_EQ(m.TextureLayer[0].TextureWrapU, video::ETC_REPEAT);
+    }
   }
 }
 

@@ -1,18 +1,25 @@
 // Benchmark, run by hand under a display: frame time of a scene of 100 cube
-// objects and 8 point lights drawn by the light pre-pass renderer, against
+// objects lit by 8 point lights drawn by the light pre-pass renderer, against
 // the engine's plain drawing of the same scene (fixed-function lighting with
-// the same lights), at 640x480 and 1280x720.
+// the same lights), at 640x480 and 1280x720; the renderer's full-screen
+// light passes are timed too, for comparison. Two cases: lights whose range
+// takes in most of the view, and small lights that each light about a tenth
+// of it. Each side is timed by the clock and by the processor time of all
+// the process's threads (Mesa's rasteriser threads included), which a busy
+// machine disturbs less.
 //
 //   scripts/with-xvfb.sh build/tests/renderer_bench [frames] [lights] [objects]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "app_state.h"
 #include "frame.h"
 #include "id_list.h"
 #include "lights.h"
+#include "lpp_renderer.h"
 #include "objects.h"
 
 using namespace irr;
@@ -59,29 +66,49 @@ std::vector<vnObject*> addObjects(vnAppState* app) {
   return objects;
 }
 
-void addLights() {
+// The lights in front of the wall. A range of 500 takes in most of the
+// view; one of 190 lights a circle of about a tenth of it on the wall.
+struct LightCase {
+  const char* name;
+  f32 range;
+};
+constexpr LightCase kLightCases[] = {{"point lights", 500}, {"small point lights", 190}};
+
+void addLights(f32 range) {
   for (s32 i = 0; i < kLights; ++i) {
     const s32 id = i + 1;
     vnLightCreate(id);
     vnLightSetPosition(id, (i % 4 - 1.5f) * 200, (i / 4 - 0.5f) * 200, 250);
-    vnLightSetRange(id, 500);
+    vnLightSetRange(id, range);
     vnLightSetColor(id, 0xFF808080);
   }
 }
 
-// Milliseconds per frame over the frames, after a warm-up.
-double timeFrames(vnAppState* app, u8 lightPrePass, u32 frames) {
+// Milliseconds per frame by the clock and in processor time, over the
+// frames, after a warm-up.
+struct FrameTime {
+  double wall, cpu;
+};
+
+FrameTime timeFrames(vnAppState* app, u8 lightPrePass, u32 frames) {
   for (u32 i = 0; i < kWarmUpFrames; ++i) {
     app->device->run();
     vnRenderFrame(app, lightPrePass);
   }
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   for (u32 i = 0; i < frames; ++i) {
     app->device->run();
     vnRenderFrame(app, lightPrePass);
   }
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / frames;
+  const double cpu = (std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+  return {spent.count() / frames, cpu / frames};
+}
+
+void print(const char* what, FrameTime t) {
+  std::printf("  %-24s %8.2f ms/frame  %7.1f frames/s  %8.2f ms processor/frame\n", what, t.wall,
+              1000 / t.wall, t.cpu);
 }
 
 bool run(Size size, u32 frames) {
@@ -91,21 +118,27 @@ bool run(Size size, u32 frames) {
   vnAppState* app = vnApp();
   app->camera->setFarValue(2000);
   std::vector<vnObject*> objects = addObjects(app);
-  addLights();
-  const double renderer = timeFrames(app, 1, frames);
-  const double plain = timeFrames(app, 0, frames);
-  std::printf("%dx%d, %d objects, %d point lights, %u frames each:\n", size.width, size.height,
-              kObjects, kLights, frames);
-  std::printf("  light pre-pass renderer: %8.2f ms/frame  %7.1f frames/s\n", renderer,
-              1000 / renderer);
-  std::printf("  engine's plain drawing:  %8.2f ms/frame  %7.1f frames/s\n", plain, 1000 / plain);
-  std::printf("  renderer / plain:        %8.2f\n", renderer / plain);
+  for (const LightCase& lights : kLightCases) {
+    addLights(lights.range);
+    vnLppSetFullScreenPasses(true);
+    const FrameTime fullScreen = timeFrames(app, 1, frames);
+    vnLppSetFullScreenPasses(false);
+    const FrameTime renderer = timeFrames(app, 1, frames);
+    const FrameTime plain = timeFrames(app, 0, frames);
+    std::printf("%dx%d, %d objects, %d %s (range %.0f), %u frames each:\n", size.width, size.height,
+                kObjects, kLights, lights.name, lights.range, frames);
+    print("full-screen light passes:", fullScreen);
+    print("light pre-pass renderer:", renderer);
+    print("engine's plain drawing:", plain);
+    std::printf("  renderer / plain:        %8.2f by the clock, %.2f in processor time\n",
+                renderer.wall / plain.wall, renderer.cpu / plain.cpu);
+    for (s32 i = 0; i < kLights; ++i) {
+      vnLightFree(i + 1);
+    }
+  }
   for (vnObject* object : objects) {
     vnListRemove(app->objectList, object->id);
     delete object;
-  }
-  for (s32 i = 0; i < kLights; ++i) {
-    vnLightFree(i + 1);
   }
   vnDeviceDestroy();
   return true;
@@ -114,6 +147,9 @@ bool run(Size size, u32 frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started by hand, a benchmark never waits on a message box: messages go
+  // to standard error only.
+  setenv("VORN_NO_DIALOGS", "1", 1);
   const u32 frames = argc > 1 ? static_cast<u32>(std::atoi(argv[1])) : 200;
   if (argc > 2) {
     kLights = std::atoi(argv[2]);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -94,6 +95,9 @@ int bench(vorn_bench::ChannelLayout layout, const char* title, const vorn_test::
 }  // namespace
 
 int main() {
+  // Started by hand, a benchmark never waits on a message box: messages go
+  // to standard error only.
+  setenv("VORN_NO_DIALOGS", "1", 1);
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(0, &one);

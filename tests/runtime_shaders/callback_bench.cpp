@@ -86,6 +86,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 int main() {
+  // Started by hand, a benchmark never waits on a message box: messages go
+  // to standard error only.
+  setenv("VORN_NO_DIALOGS", "1", 1);
   irr::IrrlichtDevice* device = irr::createDevice(irr::video::EDT_NULL);
   vnAppState* app = vnApp();
   app->device = device;
