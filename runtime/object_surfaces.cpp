@@ -37,7 +37,8 @@ void rebuildWithTangents(vnObject* object, irr::scene::IMesh* mesh) {
 
 // Gives the object's node a mesh with tangents where the engine can make
 // one: a static mesh is rebuilt; a skinned mesh turns its own buffers into
-// tangent buffers, which every node on it shares and its skinning keeps.
+// tangent buffers in place, for every node on it, and goes on animating
+// (the skinning moves positions and normals, the tangents keep their pose).
 // False when the mesh stays without them (terrains, other animated meshes).
 bool giveTangents(vnObject* object) {
   if (object->isTerrain) return false;
