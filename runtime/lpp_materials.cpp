@@ -58,6 +58,11 @@ video::ITexture* channelTexture(const surfaceCtx_s* surface, SurfaceChannel chan
   return surface->channelTextures[channel];
 }
 
+// The bump image, unless the mesh has no tangents to draw it with.
+video::ITexture* bumpTexture(const surfaceCtx_s* surface) {
+  return surface->noTangents ? nullptr : channelTexture(surface, SURFACE_BUMP);
+}
+
 void setVariant(video::SMaterial& material, shaderCtx_s* shader, const surfaceCtx_s* surface) {
   material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(vnIrrShaderGetMaterialType(shader));
   vnShaderMarkSurface(material, surface->channels);
@@ -84,7 +89,7 @@ s32 vnLppIsExcluded(vnAppState* app, const video::SMaterial& material,
 void vnLppDepthMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surface,
                         video::SMaterial& material) {
   LayerFiller layers(material, 0);
-  layers.add(channelTexture(surface, SURFACE_BUMP), 1);
+  layers.add(bumpTexture(surface), 1);
   layers.add(channelTexture(surface, SURFACE_SPECULARITY), 2);
   layers.add(channelTexture(surface, SURFACE_GLOSSINESS), 4);
   const u32 dof = app->depthOfField ? 8 : 0;
@@ -101,7 +106,7 @@ void vnLppFinalMaterial(vnAppState*, lppCtx_s* ctx, const surfaceCtx_s* surface,
                           layers.add(channelTexture(surface, SURFACE_REFLECTION_IMAGE), 0);
   if (reflective) {
     layers.add(channelTexture(surface, SURFACE_REFLECTIVITY), 8);
-    layers.add(channelTexture(surface, SURFACE_BUMP), 16);
+    layers.add(bumpTexture(surface), 16);
   }
   layers.addLast(ctx->lightRTT);
   shaderCtx_s* shader =

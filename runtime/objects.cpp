@@ -10,6 +10,7 @@
 #include "app_state.h"
 #include "files.h"
 #include "helpers.h"
+#include "shader_callback.h"
 #include "terrain.h"
 
 namespace {
@@ -135,6 +136,7 @@ void vnObjectFree(irr::s32 id) {
   vnObject* object = vnObjectGet(id);
   if (!object) return;
   if (irr::scene::ISceneNode* holder = vnObjectMaterialHolder(object)) holder->remove();
+  for (const surfaceCtx_s& surface : object->surfaces) vnShaderUnmarkSurface(surface.channels);
   vnListRemove(vnApp()->objectList, id);
   delete object;
 }

@@ -69,9 +69,10 @@ irr::scene::IAnimatedMeshSceneNode* vnObjectGetAnimatedNode(irr::s32 id);
 // Height along Z of the object's own mesh bounding box; 0 for a terrain and
 // for an object that shares another's mesh.
 irr::f32 vnObjectExtentZ(irr::s32 id);
-// Sets the object's surfaces up at the first call (at most MAX_SURFACES; a
-// static mesh is rebuilt with tangents when a surface asks for them), then
-// updates them for the time in milliseconds.
+// Sets the object's surfaces up at the first call (at most MAX_SURFACES; the
+// mesh gets tangents when a surface asks for them and the engine can make
+// them, else its bump images are left out), then updates them for the time
+// in milliseconds.
 void vnObjectSurfacesUpdate(irr::s32 id, irr::s32 n, const SurfaceState* states, irr::s32 timeMs);
 // Looks the object up and does nothing else.
 void vnObjectCastShadows(irr::s32 id);
@@ -92,8 +93,8 @@ irr::scene::ISceneNode* vnObjectMaterialHolder(vnObject* object);
 irr::scene::IMesh* vnObjectOwnMesh(vnObject* object);
 // Stops an animated node's own playing: frames are set by vnObjectSetFrame.
 void vnObjectFreezeAnimation(vnObject* object);
-// Binds the surfaces to the holder's materials (after a tangent rebuild
-// when one asks for it).
+// Binds the surfaces to the holder's materials (after giving the mesh
+// tangents when one asks for them).
 void surfaceSetup(vnObject* object, irr::s32 n, const SurfaceState* states);
 // Updates the set-up surfaces for the time.
 void vnObjectSurfacesAnimate(vnObject* object, irr::s32 n, const SurfaceState* states,

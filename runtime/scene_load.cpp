@@ -9,6 +9,7 @@
 #include "objects.h"
 #include "scene_color.h"
 #include "surface_state.h"
+#include "terrain.h"
 #include "text_buffer.h"
 
 namespace {
@@ -38,7 +39,9 @@ void loadObject(vnSceneSlot& slot, irr::s32 i, irr::s32 renderOptions) {
                id, name ? name : "(null)", static_cast<int>(sizeof meshName) - 1);
     return;
   }
-  const irr::s32 shared = vnSceneFindSharedObject(slot.directory, meshName);
+  // A terrain node cannot be shared: every user of a terrain builds its own.
+  const irr::s32 shared =
+      vnIsTerrain(meshName) ? -1 : vnSceneFindSharedObject(slot.directory, meshName);
   if (shared == -1) {
     vnObjectLoad(meshName, id);
   } else {
@@ -49,15 +52,14 @@ void loadObject(vnSceneSlot& slot, irr::s32 i, irr::s32 renderOptions) {
   }
   if ((renderOptions & 1) && (objects->shadowOptions(source, i) & 2)) vnObjectCastShadows(id);
 
-  irr::s32 n = objects->surfaceCount(source, i);
+  const irr::s32 n = objects->surfaceCount(source, i);
   if (n > NOF_SURFACE_MAX) {
     vnErrorBox(
         "The object id=%d '%s' numSurfaces=%d > NOF_SURFACE_MAX=%d. Will result in corruption", id,
         meshName, n, NOF_SURFACE_MAX);
-    // The surface array holds NOF_SURFACE_MAX states: the object keeps its
-    // first ones.
-    n = NOF_SURFACE_MAX;
   }
+  // The accessor fills NOF_SURFACE_MAX states at the most; the object gets
+  // the whole count, reports it once more and keeps its first ones.
   objects->surfacesAt(source, i, loadSurfaces, 0.0f);
   vnObjectSurfacesUpdate(id, n, loadSurfaces, 0);
 

@@ -57,16 +57,6 @@ irr::f32 readDecimal(const char* text) {
 // values beyond a long are held at its limits.
 long readInteger(const char* text) { return std::strtol(text, nullptr, 10); }
 
-// The words of a line are more than the splitter's entries when its last
-// entry holds more than one word.
-bool hasMoreWords(const char* lastEntry) {
-  const char* c = lastEntry;
-  while (isSeparator(*c, kLineSeparators)) ++c;
-  while (*c && !isSeparator(*c, kLineSeparators)) ++c;
-  while (isSeparator(*c, kLineSeparators)) ++c;
-  return *c != '\0';
-}
-
 const char* const kTypeWords[] = {"float", "float2", "float3", "float4", "float4x4", "floatN"};
 
 struct MaterialWord {
@@ -294,12 +284,8 @@ irr::s32 parseShaderFile(shaderCtx_s* shader, const char* fileName, char* text,
     std::printf("[Shader:%s] ", fileName);
     for (irr::s32 i = 0; i < count; ++i) std::printf("[%d:%s] ", static_cast<int>(i), tokens[i]);
     std::printf("\n");
+    // A line of more words than entries keeps the rest in its last entry.
     if (count == 0) continue;
-    if (count == kShaderMaxTokens && hasMoreWords(tokens[count - 1])) {
-      vnDebugPrint("!! ERROR: parseShaderFile('%s'): line of more than %d words left out\n",
-                   fileName, kShaderMaxTokens);
-      continue;
-    }
     if (strcasecmp(tokens[0], "function") == 0) {
       vnShaderParseFunction(shader, count, tokens);
     } else if (strcasecmp(tokens[0], "config") == 0) {

@@ -24,9 +24,11 @@ u32 lastMaterialParam = 0;
 u32 lastMaterialParam2 = 0;
 
 // Marked surfaces: handle - 1 indexes the channel states; the map gives a
-// surface its handle again at later marks.
+// surface its handle again at later marks. Handles of forgotten surfaces
+// are given out again before the table grows.
 std::vector<const SurfaceChannelState*> markedSurfaces;
 std::unordered_map<const SurfaceChannelState*, u32> surfaceHandles;
+std::vector<u32> freeHandles;
 
 u32 bitsOf(f32 value) {
   u32 bits;
@@ -304,6 +306,11 @@ void vnShaderMarkSurface(irr::video::SMaterial& material, const SurfaceChannelSt
   u32 handle;
   if (found != surfaceHandles.end()) {
     handle = found->second;
+  } else if (!freeHandles.empty()) {
+    handle = freeHandles.back();
+    freeHandles.pop_back();
+    markedSurfaces[handle - 1] = channels;
+    surfaceHandles.emplace(channels, handle);
   } else {
     markedSurfaces.push_back(channels);
     handle = static_cast<u32>(markedSurfaces.size());
@@ -311,6 +318,14 @@ void vnShaderMarkSurface(irr::video::SMaterial& material, const SurfaceChannelSt
   }
   material.MaterialTypeParam = floatOfBits(SURFACE_MARKER);
   material.MaterialTypeParam2 = floatOfBits(handle);
+}
+
+void vnShaderUnmarkSurface(const SurfaceChannelState* channels) {
+  auto found = surfaceHandles.find(channels);
+  if (found == surfaceHandles.end()) return;
+  markedSurfaces[found->second - 1] = nullptr;
+  freeHandles.push_back(found->second);
+  surfaceHandles.erase(found);
 }
 
 const SurfaceChannelState* vnShaderMarkedSurface(u32 handle) {

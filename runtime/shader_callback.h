@@ -38,5 +38,10 @@ class MyShaderCallBack : public irr::video::IShaderConstantSetCallBack {
 // table; later marks of it allocate nothing.
 void vnShaderMarkSurface(irr::video::SMaterial& material, const SurfaceChannelState* channels);
 
+// Forgets the surface before its channel states are freed: its handle names
+// nothing until it is given to a surface marked later. Nothing for a surface
+// never marked.
+void vnShaderUnmarkSurface(const SurfaceChannelState* channels);
+
 // The channel states a mark handle names, or null for 0 or an unknown handle.
 const SurfaceChannelState* vnShaderMarkedSurface(irr::u32 handle);

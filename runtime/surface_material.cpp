@@ -125,7 +125,7 @@ void vnMaterialSetupFixed(irr::video::SMaterial& material, surfaceCtx_s* ctx,
                                 : irr::video::EMT_REFLECTION_2_LAYER;
   }
 
-  if (vnSurfaceChannelHasImage(surface->channels[SURFACE_BUMP])) {
+  if (!ctx->noTangents && vnSurfaceChannelHasImage(surface->channels[SURFACE_BUMP])) {
     material.setTexture(extraLayer(material), ctx->channelTextures[SURFACE_BUMP]);
     material.MaterialType = material.MaterialType == irr::video::EMT_TRANSPARENT_VERTEX_ALPHA
                                 ? irr::video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA

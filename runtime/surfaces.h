@@ -26,6 +26,7 @@ struct surfaceCtx_s {
   irr::u32 useShader;      // 1 when the surface names a shader
   shaderCtx_s* shader;     // the surface's shader; null without one or when it failed
   irr::u32 needsTangents;  // 1 when the mesh must carry tangents (bump image or shader)
+  irr::u32 noTangents;     // 1 when the mesh could not get them: the bump image is left out
   // The channel values of the last animation step, indexed by SurfaceChannel.
   SurfaceChannelState channels[SURFACE_CHANNEL_COUNT];
   // The texture of each channel that names an image (engine texture cache;

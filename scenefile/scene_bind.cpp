@@ -172,12 +172,6 @@ void vnBindShaderNodes(SurfaceRec *surface, ChannelGroup *surfaceGroup) {
       }
     }
   }
-  if (surface->paramCount > SURFACE_PARAM_MAX) {
-    std::fprintf(stderr,
-                 "vnBindShaderNodes: surface \"%s\" has %d shader parameters; only the first %d "
-                 "are served\n",
-                 surface->name, surface->paramCount, SURFACE_PARAM_MAX);
-  }
 }
 
 int32_t vnBinSceneBind(SceneModel *model) {

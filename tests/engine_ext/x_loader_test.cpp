@@ -177,7 +177,9 @@ std::string tenVertexMesh(bool secondList) {
 
 TEST_F(XLoader, ShortSecondCoordinateListFallsBackToTheFirst) {
   std::vector<std::string> logged;
+  ::testing::internal::CaptureStdout();
   scene::IAnimatedMesh* mesh = loadLogging(tenVertexMesh(true), &logged);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
   scene::IMeshBuffer* buffer = mesh->getMesh(0)->getMeshBuffer(0);
@@ -191,23 +193,25 @@ TEST_F(XLoader, ShortSecondCoordinateListFallsBackToTheFirst) {
     EXPECT_EQ(vertices[i].TCoords2, expected) << i;
     EXPECT_FLOAT_EQ(vertices[i].TCoords.X, 0.1f * i) << i;
   }
-  EXPECT_EQ(
-      std::count(logged.begin(), logged.end(), "Avoid crash due to tcoords2 handling vertice: 8"),
-      1);
-  EXPECT_EQ(
-      std::count(logged.begin(), logged.end(), "Avoid crash due to tcoords2 handling vertice: 9"),
-      1);
+  // The note goes to standard output, one line per vertex, whatever the
+  // engine's log level; the log itself does not carry it.
+  EXPECT_EQ(printed,
+            "Avoid crash due to tcoords2 handling vertice 8\n"
+            "Avoid crash due to tcoords2 handling vertice 9\n");
+  for (const std::string& line : logged)
+    EXPECT_EQ(line.find("Avoid crash"), std::string::npos) << line;
 }
 
 TEST_F(XLoader, MeshWithoutSecondListStaysStandard) {
   std::vector<std::string> logged;
+  ::testing::internal::CaptureStdout();
   scene::IAnimatedMesh* mesh = loadLogging(tenVertexMesh(false), &logged);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
   ASSERT_NE(mesh, nullptr);
   scene::IMeshBuffer* buffer = mesh->getMesh(0)->getMeshBuffer(0);
   EXPECT_EQ(buffer->getVertexType(), video::EVT_STANDARD);
   EXPECT_EQ(buffer->getVertexCount(), 10u);
-  for (const std::string& line : logged)
-    EXPECT_EQ(line.find("Avoid crash"), std::string::npos) << line;
+  EXPECT_EQ(printed, "");
 }
 
 }  // namespace

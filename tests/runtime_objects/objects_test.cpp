@@ -9,6 +9,7 @@
 
 using namespace irr;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using vorn_test::blankSurface;
 using vorn_test::XFrame;
 using vorn_test::XMaterial;
@@ -55,6 +56,7 @@ TEST_F(Objects, StaticMeshBecomesAMeshNodeUnderItsId) {
 }
 
 TEST_F(Objects, AnimatedMeshCountsItsNodeFramesAndShowsTheFrameItIsGiven) {
+  // Keys from 0 to 30: thirty frames, 0 to 29, as the engine counts them.
   vnObjectLoad(writeAnimated("walk.x", 30).c_str(), 1);
   ASSERT_EQ(vnObjectExists(1), 1);
   scene::IAnimatedMeshSceneNode* node = vnObjectGetAnimatedNode(1);
@@ -62,7 +64,9 @@ TEST_F(Objects, AnimatedMeshCountsItsNodeFramesAndShowsTheFrameItIsGiven) {
   EXPECT_EQ(vnObjectGetMeshNode(1), nullptr);
   EXPECT_EQ(node->getID(), 1);
   EXPECT_EQ(vnObjectFrameCount(1), node->getEndFrame() - node->getStartFrame() + 1);
-  EXPECT_GE(vnObjectFrameCount(1), 30);
+  EXPECT_EQ(vnObjectFrameCount(1), 30);
+  EXPECT_EQ(node->getStartFrame(), 0);
+  EXPECT_EQ(node->getEndFrame(), 29);
   EXPECT_FLOAT_EQ(node->getAnimationSpeed(), 0.0f);  // frames are set, not played
   vnObjectSetFrame(1, 4.5f);
   EXPECT_FLOAT_EQ(node->getFrameNr(), node->getStartFrame() + 4.5f);
@@ -275,7 +279,7 @@ TEST_F(Objects, SetUpHappensOnceAndUpdatesFollowTheTime) {
   EXPECT_FLOAT_EQ(vnObjectGetSurface(1, 0)->channels[SURFACE_DIFFUSE].value.f[0], 0.75f);
 }
 
-TEST_F(Objects, AStaticMeshIsRebuiltWithTangentsForABumpSurfaceAndAnAnimatedOneIsNot) {
+TEST_F(Objects, BumpSurfacesGetTangentsWhereTheEngineCanMakeThem) {
   ASSERT_TRUE(vorn_test::writePng(temp.path("bump.png"), vorn_test::Image(2, 2)));
   vnObjectLoad(writeQuad("flat.x").c_str(), 1);
   vnObjectLoad(writeAnimated("walk.x", 10).c_str(), 2);
@@ -308,10 +312,43 @@ TEST_F(Objects, AStaticMeshIsRebuiltWithTangentsForABumpSurfaceAndAnAnimatedOneI
   EXPECT_EQ(vnObjectGetMeshNode(4)->getMesh()->getMeshBuffer(0)->getVertexType(),
             video::EVT_TANGENTS);
 
+  // An animated mesh keeps its node; its skinned buffers take tangents.
   scene::IAnimatedMeshSceneNode* animated = vnObjectGetAnimatedNode(2);
+  const s32 frames = vnObjectFrameCount(2);
   vnObjectSurfacesUpdate(2, 1, &bump, 0);
   EXPECT_EQ(vnObjectGetAnimatedNode(2), animated);
   EXPECT_EQ(vnObjectGetSurface(2, 0)->needsTangents, 1u);
+  EXPECT_EQ(vnObjectGetSurface(2, 0)->noTangents, 0u);
+  EXPECT_EQ(animated->getMesh()->getMeshBuffer(0)->getVertexType(), video::EVT_TANGENTS);
+  EXPECT_EQ(vnObjectFrameCount(2), frames);
+
+  // A shared mesh without tangents: the sharer gets a tangent copy of its
+  // own, the object it shares with keeps its node and mesh.
+  vnObjectLoad(writeQuad("plain.x").c_str(), 5);
+  const SurfaceState plain = blankSurface();
+  vnObjectSurfacesUpdate(5, 1, &plain, 0);
+  scene::IMeshSceneNode* source = vnObjectGetMeshNode(5);
+  vnObjectClone(6, 5);
+  vnObjectSurfacesUpdate(6, 1, &bump, 0);
+  EXPECT_EQ(vnObjectGetMeshNode(5), source);
+  EXPECT_EQ(source->getMesh()->getMeshBuffer(0)->getVertexType(), video::EVT_STANDARD);
+  ASSERT_NE(vnObjectGetMeshNode(6), nullptr);
+  EXPECT_EQ(vnObjectGetMeshNode(6)->getID(), 6);
+  EXPECT_EQ(vnObjectGetMeshNode(6)->getMesh()->getMeshBuffer(0)->getVertexType(),
+            video::EVT_TANGENTS);
+  EXPECT_EQ(vnObjectExtentZ(6), 0.0f);  // still without a mesh of its own
+
+  // A terrain cannot have them: its bump is left out, reported once.
+  writeRawHeights("hill.terrain_height.raw", [](int, int) { return 0; });
+  vnObjectLoad("hill.terrain.layer1.x", 7);
+  ASSERT_EQ(vnObjectExists(7), 1);
+  std::string debug;
+  capture([&] { vnObjectSurfacesUpdate(7, 1, &bump, 0); }, nullptr, &debug);
+  EXPECT_THAT(debug, HasSubstr("surfaceSetup(): object id=7 has no tangents, its bump images are "
+                               "left out\n"));
+  EXPECT_EQ(vnObjectGetSurface(7, 0)->noTangents, 1u);
+  capture([&] { vnObjectSurfacesUpdate(7, 1, &bump, 40); }, nullptr, &debug);
+  EXPECT_THAT(debug, Not(HasSubstr("tangents")));
 }
 
 TEST_F(Objects, TerrainNameBuildsATerrainThatIgnoresTransforms) {

@@ -65,6 +65,20 @@ TEST_F(LightPass, PointLightFallsOffWithAngleAndDistance) {
   EXPECT_EQ(shown.at(4, 92).getRed(), 0u);
 }
 
+// A frame whose depth pass draws nothing skips the light pass: the light
+// buffer keeps the last frame's light and the frame shows the clear colour.
+TEST_F(LightPass, AFrameWithNothingSolidLeavesTheLightBufferAsItWas) {
+  vnLightSetRange(addLight(core::vector3df(0, 0, 300), 0xFFFFFFFF), 600);
+  frame();
+  const video::SColor lit = readTarget("lightRTT", "return t;").at(64, 48);
+  EXPECT_GT(lit.getRed(), 100u);
+  objectNode(1)->setVisible(false);
+  vnSetClearColor(0xFF204060);
+  const vorn_test::FramePixels shown = frame();
+  EXPECT_EQ(shown.at(64, 48).color & 0xFFFFFF, 0x204060u);
+  EXPECT_EQ(readTarget("lightRTT", "return t;").at(64, 48).color, lit.color);
+}
+
 TEST_F(LightPass, LightsGatherByTheAdditiveColourBlend) {
   // Each light is added as source + destination * (1 - source).
   const core::vector3df left(-200, 0, 350), right(200, 0, 350);

@@ -75,6 +75,31 @@ TEST_F(RendererCreate, MakesItsTargetsAtScreenAndHalfSize) {
   vnApp()->device = nullptr;
 }
 
+// Destroying twice is harmless; frames then draw plainly in the clear colour.
+TEST_F(RendererCreate, DestroyedTwiceTheFramesDrawPlain) {
+  ASSERT_EQ(vnDeviceCreate(64, 48, 32, 0, 0, 0, 1, 0), 0);
+  vnRendererDestroy(vnApp());
+  vnRendererDestroy(vnApp());
+  EXPECT_EQ(vnApp()->driver->findTexture("normalRTT"), nullptr);
+  vnSetClearColor(0xFF336699);
+  ASSERT_TRUE(vnApp()->device->run());
+  vnDrawFrame();
+  const vorn_test::FramePixels frame = vorn_test::readFramePixels(vnApp()->driver);
+  EXPECT_EQ(frame.at(32, 24).color & 0xFFFFFF, 0x336699u);
+  vnDeviceDestroy();
+  vnApp()->device = nullptr;
+}
+
+// Only a 32-bit display gets the renderer: any other depth ends the opening.
+TEST_F(RendererCreate, AColourDepthOtherThan32BitsEndsTheDisplayOpening) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vnDeviceCreate(64, 48, 16, 0, 0, 0, 1, 0), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("LPP only for 32bpp\nfails to create renderer\n"), std::string::npos) << said;
+  vnDeviceDestroy();
+  vnApp()->device = nullptr;
+}
+
 TEST_F(RendererCreate, AShaderFileThatFailsEndsTheDisplayOpening) {
   struct Case {
     const char* file;

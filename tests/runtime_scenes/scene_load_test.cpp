@@ -1,14 +1,20 @@
 // Loading scenes into engine objects: ids derived from the slot's first ids,
-// meshes shared within a folder, lights and emitters, extras, visibility,
-// parking, unloading and the reports of items that cannot be loaded.
+// meshes shared within a folder (animated ones too) and terrains built for
+// each user, lights and emitters, extras, visibility, parking, unloading,
+// the surfaces forgotten when their objects go, and the reports of items
+// that cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "camera.h"
 #include "engine_scene.h"
+#include "frame.h"
+#include "frame_pixels.h"
 #include "scene_animation.h"
+#include "shader_callback.h"
 
 using namespace irr;
 
@@ -62,6 +68,123 @@ TEST_F(SceneLoad, ObjectsTakeTheirIndexAsIdAndShareMeshesWithinTheirFolder) {
   EXPECT_EQ(vnSceneFindObject(1, "A2:layer1"), 22);
   EXPECT_EQ(vnSceneFindObject(1, "gap:Layer1"), -1);  // empty objects are not created
   EXPECT_EQ(vnSceneFindObject(1, "nothing"), -1);
+}
+
+// Two scenes of one folder: the second shares the animated mesh of the
+// first and poses its own node; every use of a terrain, in one scene or in
+// both, gets a terrain node of its own that draws.
+TEST_F(SceneLoad, AnimatedMeshesAndTerrainsServeEverySceneOfTheirFolder) {
+  vorn_test::XFrame root{"Root", {0, 0, 0}, {vorn_test::xQuad(1)}, {}};
+  vorn_test::XWriter walker;
+  walker.frame(root).positionKeys("Root", {{0, {0, 0, 0}}, {30, {5, 0, 0}}});
+  dir_.write("walker.layer1.x", walker.text());
+  dir_.write("hill.terrain_height.raw", std::string(257 * 257 * 2, '\0'));
+  Scene scene;
+  // Above the terrain's middle, looking along +Z and down.
+  scene.cameras = {{"cam", {1.0f, 1.0f}}};
+  scene.cameras[0].world = scene_test::place({-3800, 500, -5000}, {0, kDegree * 60, 0});
+  scene.objects = {{"walker:Layer1", "walker.lwo"},
+                   {"hill:Layer1", "hill.terrain.lwo"},
+                   {"again:Layer1", "hill.terrain.lwo"}};
+  for (scene_test::Object& o : scene.objects) o.surfaces = 1;  // the renderer draws surfaces
+  vnSceneSetVerbose(1);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(load(scene, 0, 10, 0, 0), 0);
+  ASSERT_EQ(load(scene, 1, 20, 100, 200), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("cannot be loaded"), std::string::npos) << said;
+
+  scene::IAnimatedMeshSceneNode* first = vnObjectGetAnimatedNode(10);
+  scene::IAnimatedMeshSceneNode* second = vnObjectGetAnimatedNode(20);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second->getMesh(), first->getMesh());
+  EXPECT_EQ(vnObjectFrameCount(20), 30);
+  vnSceneAnimate(1, 400);  // frame 10 at 25 frames per second
+  EXPECT_NEAR(second->getFrameNr(), second->getStartFrame() + 10.0f, 1e-4);
+  EXPECT_NEAR(first->getFrameNr(), first->getStartFrame(), 1e-4);
+
+  const s32 terrains[] = {11, 12, 21, 22};
+  for (s32 id : terrains) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(vnObjectExists(id), 1);
+    scene::ISceneNode* node = vnApp()->smgr->getSceneNodeFromId(id);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getType(), scene::ESNT_TERRAIN);
+    for (s32 other : terrains) {
+      if (other != id) {
+        EXPECT_NE(vnApp()->smgr->getSceneNodeFromId(other), node) << other;
+      }
+    }
+  }
+  // Each terrain alone adds its triangles to the frame; with none shown the
+  // frame holds only the renderer's own quads.
+  auto trianglesWith = [&](s32 shown) {
+    for (s32 id : terrains) {
+      if (id == shown) {
+        vnObjectShow(id);
+      } else {
+        vnObjectHide(id);
+      }
+    }
+    EXPECT_TRUE(vnApp()->device->run());
+    vnDrawFrame();
+    return vnApp()->driver->getPrimitiveCountDrawn();
+  };
+  for (s32 slot : {0, 1}) {
+    vnSceneShow(slot);
+    vnSceneAnimate(slot, 0);
+    const u32 none = trianglesWith(-1);
+    for (s32 id : terrains) {
+      if (id / 10 == slot + 1) {
+        EXPECT_GT(trianglesWith(id), none) << id;
+      }
+    }
+    vnSceneHide(slot);
+  }
+}
+
+// A surface the renderer marked is forgotten with its object: its handle
+// names nothing after the unload, and loading, drawing and unloading again
+// and again leaves the table of marks as it was.
+TEST_F(SceneLoad, UnloadingForgetsTheSurfacesTheRendererMarked) {
+  quadMesh("card.layer1.x", 1.0f);
+  Scene scene;
+  scene.cameras = {{"cam", {1.0f, 1.0f}}};
+  scene.objects = {{"card:Layer1", "card.lwo"}};
+  scene.objects[0].surfaces = 1;
+  scene.objects[0].world = scene_test::place({0, 0, 5});
+  const auto handleOf = [](const SurfaceChannelState* channels) {
+    video::SMaterial material;
+    vnShaderMarkSurface(material, channels);
+    u32 handle = 0;
+    std::memcpy(&handle, &material.MaterialTypeParam2, sizeof handle);
+    return handle;
+  };
+  const auto cycle = [&] {
+    ASSERT_EQ(load(scene, 0, 0, 0, 0), 0);
+    vnSceneShow(0);
+    vnSceneAnimate(0, 0);
+    ASSERT_TRUE(vnApp()->device->run());
+    vnDrawFrame();
+    ASSERT_NE(vnObjectGetSurface(0, 0), nullptr);
+    const u32 handle = handleOf(vnObjectGetSurface(0, 0)->channels);
+    EXPECT_EQ(vnShaderMarkedSurface(handle), vnObjectGetSurface(0, 0)->channels);
+    vnSceneUnload(0);
+    EXPECT_EQ(vnShaderMarkedSurface(handle), nullptr);
+  };
+  // The handle a surface never seen before gets: the table's next free one.
+  const auto nextHandle = [&] {
+    SurfaceChannelState probe[SURFACE_CHANNEL_COUNT] = {};
+    const u32 handle = handleOf(probe);
+    vnShaderUnmarkSurface(probe);
+    return handle;
+  };
+  cycle();
+  const u32 next = nextHandle();
+  for (int i = 0; i < 20; ++i) cycle();
+  EXPECT_EQ(nextHandle(), next);
 }
 
 TEST_F(SceneLoad, LightsTakeTypeConesRangeAndColourWithTheLowByteOfEachChannel) {
@@ -216,9 +339,11 @@ TEST_F(SceneLoad, ItemsThatCannotBeLoadedAreLeftOutAndReported) {
                     {"fx", "missing.png"},                     // 201
                     {"nowhere", "spark.png", {0, 0, 0}},       // 202: a mesh emitter without object
                     {"ball:Layer1", "spark.png", {0, 0, 0}}};  // 203: on object 102
+  const std::string setup = "surfaceSetup(): numSurfaces=70 > MAX_SURFACES=65\n";
   const std::string surfaces =
       "The object id=101 'many.layer1.x' numSurfaces=70 > NOF_SURFACE_MAX=65. Will result in "
-      "corruption\n";
+      "corruption\n" +
+      setup;
   const std::string tooLong =
       "vnSceneLoad: The object id=103 'long:Layer1' has no mesh file name of at most 255 "
       "characters\n";
@@ -233,19 +358,22 @@ TEST_F(SceneLoad, ItemsThatCannotBeLoadedAreLeftOutAndReported) {
     SCOPED_TRACE(flag);
     vnSceneSetVerbose(flag);
     testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     ASSERT_EQ(load(scene, 0, 100, 0, 200), 0);
+    const std::string debug = testing::internal::GetCapturedStdout();
     const std::string messages = testing::internal::GetCapturedStderr();
     // Only the scene table's own lines: other parts may add their reports.
     std::string ours;
     for (size_t at = 0; at < messages.size();) {
       const size_t end = messages.find('\n', at);
       const std::string line = messages.substr(at, end - at + 1);
-      for (const char* start : {"The ", "fxemitter", "vnSceneLoad"}) {
+      for (const char* start : {"The ", "fxemitter", "vnSceneLoad", "surfaceSetup"}) {
         if (line.rfind(start, 0) == 0) ours += line;
       }
       at = end == std::string::npos ? messages.size() : end + 1;
     }
     EXPECT_EQ(ours, flag ? verbose : always);
+    EXPECT_NE(debug.find(setup), std::string::npos) << debug;
     EXPECT_EQ(vnObjectExists(100), 0);
     EXPECT_EQ(vnObjectExists(103), 0);
     ASSERT_NE(vnObjectGet(101), nullptr);

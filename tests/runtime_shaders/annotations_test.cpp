@@ -348,7 +348,7 @@ TEST(ShaderAnnotation, WhatDoesNotFitTheRecordIsReportedAndLeftOut) {
                                   "function pixelMain " + name79,
                                   "texture 1 " + texture127,
                                   "texture 2 " + texture128,
-                                  "float wordy : 1; " + words(30),
+                                  "float wordy : 1; pixel " + words(30),
                                   "float exact : 1; pixel " + words(28),
                                   "float long : 1; pixel " + std::string(240, 'x'),
                               });
@@ -360,10 +360,14 @@ TEST(ShaderAnnotation, WhatDoesNotFitTheRecordIsReportedAndLeftOut) {
   ASSERT_NE(shader, nullptr);
   ASSERT_EQ(shader->paramCount, kShaderMaxParams);
   EXPECT_EQ(std::string(shader->params[0].paramName), name79);
-  EXPECT_STREQ(shader->params[1].paramName, "exact");
+  // A line of more than 32 words is read with its 32nd entry holding the rest.
+  EXPECT_STREQ(shader->params[1].paramName, "wordy");
   EXPECT_EQ(shader->params[1].toPixel, 1);
-  EXPECT_STREQ(shader->params[2].paramName, "p0");
-  EXPECT_STREQ(shader->params[19].paramName, "p17");
+  EXPECT_FLOAT_EQ(shader->params[1].values[0], 1.0f);
+  EXPECT_STREQ(shader->params[2].paramName, "exact");
+  EXPECT_EQ(shader->params[2].toPixel, 1);
+  EXPECT_STREQ(shader->params[3].paramName, "p0");
+  EXPECT_STREQ(shader->params[19].paramName, "p16");
   EXPECT_STREQ(shader->vertexEntry, "vertexMain");
   EXPECT_EQ(std::string(shader->pixelEntry), name79);
   EXPECT_EQ(std::string(shader->textures[1].texName), texture127);
@@ -373,10 +377,10 @@ TEST(ShaderAnnotation, WhatDoesNotFitTheRecordIsReportedAndLeftOut) {
       << out;
   EXPECT_EQ(countOf(out, "entry name '" + name80 + "' longer than 79 characters"), 1u);
   EXPECT_EQ(countOf(out, "texture name '" + texture128 + "' longer than 127 characters"), 1u);
-  EXPECT_EQ(countOf(out, "line of more than 32 words left out"), 1u);
+  EXPECT_EQ(countOf(out, "words"), 0u);
   EXPECT_EQ(countOf(out, "line longer than 255 characters left out"), 1u);
-  EXPECT_EQ(countOf(out, "more than 20 parameters"), 3u);
-  EXPECT_EQ(countOf(out, "more than 20 parameters, 'p18' left out"), 1u);
+  EXPECT_EQ(countOf(out, "more than 20 parameters"), 4u);
+  EXPECT_EQ(countOf(out, "more than 20 parameters, 'p17' left out"), 1u);
 }
 
 }  // namespace

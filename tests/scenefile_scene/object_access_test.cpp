@@ -183,9 +183,8 @@ TEST(ObjectAccess, ShaderParametersAndSurfacesStayInTheirRoom) {
   OpenedScene scene(surfaceScene(12));
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_NE(scene.get(), nullptr);
-  EXPECT_NE(err.find("\"Skin\" has 12 shader parameters; only the first 10 are served"),
-            std::string::npos)
-      << err;
+  // Binding prints nothing, also for more parameters than a state serves.
+  EXPECT_EQ(err, "");
   SceneSource *s = scene.get();
   // The array has exactly the room of two surfaces; the sanitizer build
   // catches any write past it.
