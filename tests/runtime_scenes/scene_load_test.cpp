@@ -118,12 +118,17 @@ TEST_F(SceneLoad, AnimatedMeshesAndTerrainsServeEverySceneOfTheirFolder) {
       }
     }
   }
-  // Each terrain alone adds its triangles to the frame; with none shown the
-  // frame holds only the renderer's own quads.
+  // Each terrain alone, seen from above its middle, adds its triangles to
+  // the frame; with none shown the frame holds only the renderer's own quads.
   auto trianglesWith = [&](s32 shown) {
     for (s32 id : terrains) {
       if (id == shown) {
         vnObjectShow(id);
+        // A terrain's box is already in world space.
+        const core::vector3df middle =
+            vnApp()->smgr->getSceneNodeFromId(id)->getBoundingBox().getCenter();
+        vnApp()->camera->setPosition(middle + core::vector3df(0, 300, -100));
+        vnApp()->camera->setTarget(middle);
       } else {
         vnObjectHide(id);
       }
