@@ -4,6 +4,7 @@
 #include "app_state.h"
 #include "event_receiver.h"
 #include "frame.h"
+#include "heap_retention.h"
 #include "helpers.h"
 #include "path_resolver.h"
 #include "runtime_limits.h"
@@ -63,6 +64,7 @@ s32 vnDeviceCreate(s32 width, s32 height, s32 bits, u8 fullscreen, u8 vsync, u8 
   params.WithAlphaChannel = true;
   params.EventReceiver = &TheEventReceiver;
 
+  vnRetainFreedHeap();
   app.device = createDeviceEx(params);
   if (!app.device) {
     vnErrorBox("fails to createDevice");
