@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <libgcab.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -93,11 +92,6 @@ gboolean acceptFile(GCabFile* file, gpointer data) {
 
 bool hasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-bool isRegularFile(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // The names in the folder that match the glob, in byte order.
 std::vector<std::string> matchingFiles(const std::string& folder, const std::string& glob) {
   std::vector<std::string> found;
@@ -107,7 +101,7 @@ std::vector<std::string> matchingFiles(const std::string& folder, const std::str
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD) == 0 &&
-        isRegularFile((folder.empty() ? "" : folder + "/") + name)) {
+        vnIsRegularFile((folder.empty() ? "" : folder + "/") + name)) {
       found.push_back(name);
     }
   }
@@ -176,7 +170,7 @@ bool vnCabinetCollectFiles(const std::string& folder, const std::vector<std::str
     if (wildcard) {
       files =
           matchingFiles(folder + (part.empty() ? "" : "/" + part), vnGlobFromWindowsPattern(file));
-    } else if (isRegularFile(folder + "/" + native)) {
+    } else if (vnIsRegularFile(folder + "/" + native)) {
       files.push_back(file);
     } else {
       *error = "no file " + native + " in " + folder;
@@ -199,7 +193,7 @@ bool vnCabinetWrite(const std::string& folder, const std::vector<std::string>& n
   GError* failure = nullptr;
   for (const std::string& name : names) {
     const std::string path = folder + "/" + name;
-    if (!isRegularFile(path)) {
+    if (!vnIsRegularFile(path)) {
       *error = "cannot read " + path;
       return false;
     }

@@ -46,11 +46,13 @@ size_t vnByteOrderMarkSize(const char* text) {
   return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
-bool vnIsReadableFile(const std::string& path) {
-  // Linux opens a folder for reading too, and opening a pipe waits for a
-  // writer; only a regular file counts.
+bool vnIsRegularFile(const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool vnIsReadableFile(const std::string& path) {
+  if (!vnIsRegularFile(path)) {
     return false;
   }
   FILE* file = std::fopen(path.c_str(), "rb");

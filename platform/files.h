@@ -28,8 +28,12 @@ std::vector<std::string> vnCommandLineWords();
 // start of a text file: 3 when the text starts with one, else 0.
 size_t vnByteOrderMarkSize(const char* text);
 
-// True when the path names a regular file (not a folder, pipe or device)
-// that can be opened for reading.
+// True when the path names a regular file (not a folder, pipe or device).
+// Linux opens a folder for reading too, and opening a pipe waits for a
+// writer: readers test this before they open.
+bool vnIsRegularFile(const std::string& path);
+
+// True when the path names a regular file that can be opened for reading.
 bool vnIsReadableFile(const std::string& path);
 
 // Copies one file over the destination, replacing it. Returns 0, or the

@@ -44,7 +44,7 @@ const vnStream fileOperations = {nullptr,  fileSeek, fileRead, fileGetc,
 
 vnStream *vnFileStreamOpen(const char *name, const char *mode) {
   const std::string path = vnResolvePath(vnStreamFullPath(name));
-  if (!vnIsReadableFile(path)) return nullptr;
+  if (!vnIsRegularFile(path)) return nullptr;
   FILE *file = std::fopen(path.c_str(), mode);
   if (!file) return nullptr;
   vnStream *stream = vnStreamNew(file, fileOperations);
