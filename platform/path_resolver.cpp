@@ -15,19 +15,6 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (vnUpperAscii(static_cast<unsigned char>(a[i])) !=
-        vnUpperAscii(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The first entry of the folder, in byte order, that matches the name
 // ignoring case; false when none does or the folder cannot be read.
 bool findInFolder(const std::string& folder, const std::string& name, std::string* found) {
@@ -37,9 +24,9 @@ bool findInFolder(const std::string& folder, const std::string& name, std::strin
   }
   bool any = false;
   while (const dirent* entry = readdir(dir)) {
-    const std::string entryName = entry->d_name;
-    if (sameIgnoringCase(entryName, name) && (!any || entryName < *found)) {
-      *found = entryName;
+    if (vnCompareIgnoringCase(entry->d_name, name.c_str()) == 0 &&
+        (!any || entry->d_name < *found)) {
+      *found = entry->d_name;
       any = true;
     }
   }

@@ -342,11 +342,4 @@ void vnQuatToEulerXzy(vnQuat q, float out[3]) {
   toEuler(q, "xzy", "xzy", Gimbal::LastRightAngle, out);
 }
 
-int vnStricmp(const char *a, const char *b) {
-  for (;; ++a, ++b) {
-    int ca = vnUpperAscii(static_cast<unsigned char>(*a));
-    int cb = vnUpperAscii(static_cast<unsigned char>(*b));
-    if (ca != cb) return ca - cb;
-    if (ca == 0) return 0;
-  }
-}
+int vnStricmp(const char *a, const char *b) { return vnCompareIgnoringCase(a, b); }
