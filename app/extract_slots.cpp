@@ -18,9 +18,9 @@ namespace {
 // The base name of the slot folders; mkdtemp makes each one unique and private.
 constexpr char TheDemoExtractDir[] = "TheDemoExtractDir";
 
+// A slot's path is set while its folder exists (from its creation, before
+// it is in use).
 vnExtractSlot gSlots[kExtractSlotCount];
-// True while a slot's folder exists (from its creation, before it is in use).
-bool gFolderExists[kExtractSlotCount];
 // Where the process was when the first slot was made: the current folder
 // goes back there before a slot folder is removed.
 char gHomeFolder[kExtractSlotPathSize];
@@ -79,7 +79,6 @@ bool makeSlotFolder(irr::s32 slot) {
     return false;
   }
   vnCopyToBuffer(gSlots[slot].path, pattern);
-  gFolderExists[slot] = true;
   return true;
 }
 
@@ -94,7 +93,6 @@ bool removeSlotFolder(irr::s32 slot) {
   } else {
     vnDebugPrint("!! ERROR: vnExtractSlotClose: Failed to delete %s", entry.path);
   }
-  gFolderExists[slot] = false;
   entry.path[0] = '\0';
   entry.inUse = 0;
   return removed;
@@ -136,7 +134,7 @@ irr::s32 vnExtractSlotClose(irr::s32 slot) {
 
 void vnExtractSlotsCloseAll() {
   for (int slot = 0; slot < kExtractSlotCount; ++slot) {
-    if (gFolderExists[slot]) removeSlotFolder(slot);
+    if (gSlots[slot].path[0] != '\0') removeSlotFolder(slot);
   }
 }
 
