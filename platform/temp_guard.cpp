@@ -40,6 +40,22 @@ volatile sig_atomic_t gUsed[kGuardedPathCount];
 // The program's end of the guardian's socket, -1 before the guardian runs.
 int gGuardian = -1;
 
+// The first unused entry of a table, kGuardedPathCount when it is full.
+int freeEntry(const volatile sig_atomic_t* used) {
+  int entry = 0;
+  while (entry < kGuardedPathCount && used[entry]) ++entry;
+  return entry;
+}
+
+// The used entry of a table that holds the path, -1 when none does.
+int entryOf(const char (*paths)[kGuardedPathSize], const volatile sig_atomic_t* used,
+            const char* path) {
+  for (int i = 0; i < kGuardedPathCount; ++i) {
+    if (used[i] && std::strcmp(paths[i], path) == 0) return i;
+  }
+  return -1;
+}
+
 void removeAll(char (*paths)[kGuardedPathSize], const volatile sig_atomic_t* used) {
   for (int i = 0; i < kGuardedPathCount; ++i) {
     if (used[i]) vnRemoveTree(paths[i]);
@@ -100,8 +116,7 @@ ssize_t receiveMessage(int socket, char* buffer, int* fd) {
 // itself and records it before answering, so no moment exists at which the
 // path is there and unguarded.
 void answerMake(int socket, char* message, char (*paths)[kGuardedPathSize], sig_atomic_t* used) {
-  int entry = 0;
-  while (entry < kGuardedPathCount && used[entry]) ++entry;
+  const int entry = freeEntry(used);
   char* pattern = message + 1;
   int fd = -1;
   bool made = false;
@@ -153,12 +168,8 @@ void answerMake(int socket, char* message, char (*paths)[kGuardedPathSize], sig_
       answerMake(socket, message, paths, used);
       continue;
     }
-    for (int i = 0; i < kGuardedPathCount; ++i) {
-      if (used[i] && std::strcmp(paths[i], message + 1) == 0) {
-        used[i] = 0;
-        break;
-      }
-    }
+    const int entry = entryOf(paths, used, message + 1);
+    if (entry >= 0) used[entry] = 0;
   }
   removeAll(paths, used);
   _exit(0);
@@ -199,8 +210,7 @@ bool make(char kind, char* pattern, int* fd) {
     errno = pattern[0] != '/' ? EINVAL : ENAMETOOLONG;
     return false;
   }
-  int entry = 0;
-  while (entry < kGuardedPathCount && gUsed[entry]) ++entry;
+  const int entry = freeEntry(gUsed);
   if (entry == kGuardedPathCount) {
     errno = EMFILE;
     return false;
@@ -238,15 +248,12 @@ int vnGuardedFileMake(char* pattern) {
 }
 
 void vnGuardedRelease(const char* path) {
-  for (int i = 0; i < kGuardedPathCount; ++i) {
-    if (gUsed[i] && std::strcmp(gPaths[i], path) == 0) {
-      gUsed[i] = 0;
-      char message[kMessageSize + 1];
-      message[0] = kRelease;
-      const size_t length = std::strlen(path);
-      std::memcpy(message + 1, path, length + 1);
-      sendMessage(gGuardian, message, length + 2, -1);
-      return;
-    }
-  }
+  const int entry = entryOf(gPaths, gUsed, path);
+  if (entry < 0) return;
+  gUsed[entry] = 0;
+  char message[kMessageSize + 1];
+  message[0] = kRelease;
+  const size_t length = std::strlen(path);
+  std::memcpy(message + 1, path, length + 1);
+  sendMessage(gGuardian, message, length + 2, -1);
 }
