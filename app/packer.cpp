@@ -183,11 +183,9 @@ bool outputAllowed(const std::string& target, const std::vector<CabinetPlan>& pl
 
 // A fresh guarded name beside the target for the executable while it is built.
 bool reserveWorkFile(const std::string& target, std::string* work) {
-  std::string pattern = folderOf(target) + "/.vorn-pack-XXXXXX";
-  const int fd = vnGuardedFileMake(pattern.data());
+  const int fd = vnGuardedFileBeside(target, ".vorn-pack-", work);
   if (fd < 0) return false;
   close(fd);
-  *work = pattern;
   return true;
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "temp_guard.h"
@@ -270,12 +269,6 @@ bool mergeResources(int fd, const std::string& path, const vnResourceTable& tabl
   return true;
 }
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 vnResourceTableState vnResourceTableRead(const std::string& path, vnResourceTable* table,
@@ -321,12 +314,10 @@ bool vnResourceWriteCopy(const std::string& from, const std::string& to,
   std::vector<vnResourceData> merged;
   if (!mergeResources(source.get(), from, table, updates, &merged, error)) return false;
 
-  // A hidden temporary name beside the target, so the rename stays on one
-  // file system; guarded, so that no way out of the process leaves it.
-  std::error_code ignored;
-  std::string temporary =
-      folderOf(std::filesystem::absolute(to, ignored).string()) + "/.vorn-resources-XXXXXX";
-  FileHandle target(vnGuardedFileMake(temporary.data()));
+  // A hidden temporary file beside the target, guarded, so that no way out
+  // of the process leaves it.
+  std::string temporary;
+  FileHandle target(vnGuardedFileBeside(to, ".vorn-resources-", &temporary));
   if (target.get() < 0) {
     *error = systemError("cannot create a file beside", to);
     return false;

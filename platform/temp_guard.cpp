@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "tree_removal.h"
 
@@ -242,9 +243,16 @@ bool vnGuardedFolderMake(char* pattern) {
   return make(kMakeFolder, pattern, &none);
 }
 
-int vnGuardedFileMake(char* pattern) {
+int vnGuardedFileBeside(const std::string& path, const char* prefix, std::string* made) {
+  std::error_code ignored;
+  const std::string absolute = std::filesystem::absolute(path, ignored).string();
+  const size_t slash = absolute.rfind('/');
+  std::string pattern =
+      (slash == std::string::npos ? "." : absolute.substr(0, slash)) + "/" + prefix + "XXXXXX";
   int fd;
-  return make(kMakeFile, pattern, &fd) ? fd : -1;
+  if (!make(kMakeFile, pattern.data(), &fd)) return -1;
+  *made = pattern;
+  return fd;
 }
 
 void vnGuardedRelease(const char* path) {

@@ -7,6 +7,8 @@
 // soon as the program is gone.
 #pragma once
 
+#include <string>
+
 // Paths guarded at once: every extraction slot and the packer's two files,
 // with room to spare.
 constexpr int kGuardedPathCount = 32;
@@ -18,9 +20,11 @@ constexpr int kGuardedPathSize = 4096;
 // set when it cannot be made or guarded; nothing is left then.
 bool vnGuardedFolderMake(char* pattern);
 
-// Makes a private file from the mkstemp pattern (as above) and guards it:
-// its open descriptor, or -1 with errno set; nothing is left then.
-int vnGuardedFileMake(char* pattern);
+// Makes a private file in the folder of path (made absolute), named by the
+// prefix and six random characters, and guards it: beside the path, so that
+// renaming it over the path stays on one file system. Its open descriptor
+// with its path in made, or -1 with errno set; nothing is left then.
+int vnGuardedFileBeside(const std::string& path, const char* prefix, std::string* made);
 
 // Stops guarding the path, once its owner has removed or renamed it.
 void vnGuardedRelease(const char* path);
