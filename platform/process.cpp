@@ -1,11 +1,23 @@
+// The process's standard streams, and running another program without a shell.
 #include "process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 extern char** environ;
+
+void vnOpenClosedStandardStreams() {
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
+    // Takes the lowest free descriptor: this stream's while the ones before it are open.
+    const int fd = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (fd >= 0 && fd != stream) close(fd);
+  }
+}
 
 std::vector<std::string> vnSplitCommandLine(const char* commandLine) {
   std::vector<std::string> words;

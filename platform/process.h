@@ -1,4 +1,5 @@
-// Running another program without a shell.
+// The process and others: its standard streams, and running another program
+// without a shell.
 #pragma once
 
 #include <string>
@@ -8,6 +9,12 @@
 // double quotes belongs to one word, spaces included, and the quotes are
 // dropped. No other character has a meaning: nothing is expanded,
 // redirected or chained.
+// Opens /dev/null on each standard stream (0, 1, 2) that was closed when the
+// program started, so that no file, socket or display connection opened
+// later takes its number and receives what the program prints. Called first
+// thing in main; a stream that cannot be opened stays closed.
+void vnOpenClosedStandardStreams();
+
 std::vector<std::string> vnSplitCommandLine(const char* commandLine);
 
 // Starts the program named by the first word (searched in PATH when it holds

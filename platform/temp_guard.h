@@ -1,10 +1,14 @@
 // Temporary files and folders that never outlive the process. Each is made
-// by a small guardian process (started at the first one) that records it
-// before the program sees it, and stays guarded until its owner releases it.
-// Whatever is still guarded when the process ends is removed: on SIGINT,
-// SIGTERM and SIGHUP by a handler before the signal ends the process, and on
-// every other end (any other signal, a crash, SIGKILL) by the guardian as
-// soon as the program is gone.
+// by a small guardian process (started at the first one, named
+// "vorn-guardian", in a session of its own) that records it before the
+// program sees it, and stays guarded until its owner releases it. Whatever
+// is still guarded when the process ends is removed: on SIGINT, SIGTERM and
+// SIGHUP by a handler before the signal ends the process (where the signal's
+// action was the default one; an ignored signal stays ignored), and on every
+// other end (any other signal, a crash, SIGKILL, also to the whole process
+// group) by the guardian as soon as the program is gone. A guardian that
+// ends first is reaped and replaced by a new one, which takes over the paths
+// guarded so far; the program says so once on standard error.
 #pragma once
 
 #include <string>

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "cabinet.h"
+#include "child_process.h"
 #include "exe_resources.h"
 #include "packed_demo.h"
 #include "packing_files.h"
@@ -224,6 +226,61 @@ TEST(ExtractSlots, EveryOtherEndRemovesTheSlots) {
     for (int tries = 0; tries < 500 && !folderNames(copy.tmp()).empty(); ++tries) usleep(10000);
     EXPECT_TRUE(folderNames(copy.tmp()).empty());
   }
+}
+
+// Started with standard output closed: what the program prints never
+// reaches the guardian, whose answers stay in step with the requests.
+void childWithoutStandardOutput() {
+  close(STDOUT_FILENO);
+  ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+  std::printf("printed while standard output is closed\n");
+  std::fflush(stdout);
+  ASSERT_EQ(vnExtractSlotOpen(2, 500), 0);
+  EXPECT_EQ(readFile("intro.demo.ini"), "[part.1]");
+  EXPECT_EQ(vnExtractSlotClose(1), 0);
+  EXPECT_EQ(vnExtractSlotClose(2), 0);
+}
+
+// The guardian killed: the next slot reaps it and a new guardian takes over
+// the slot still open; the program then ends by SIGKILL and the new guardian
+// removes both slots.
+void childOutlivesItsGuardian() {
+  ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+  const std::vector<pid_t> guardians = vorn_test::childrenNamed(getpid(), "vorn-guardian");
+  ASSERT_EQ(guardians.size(), 1u);
+  ASSERT_EQ(kill(guardians[0], SIGKILL), 0);
+  // Ended, not yet reaped.
+  siginfo_t info;
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(guardians[0]), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_EQ(vnExtractSlotOpen(2, 500), 0);
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(guardians[0])));  // reaped
+  ASSERT_EQ(vnExtractSlotOpen(3, 500), 0);
+  EXPECT_EQ(vnExtractSlotClose(3), 0);
+  EXPECT_EQ(vorn_test::childrenNamed(getpid(), "vorn-guardian").size(), 1u);
+  if (testing::Test::HasFailure()) return;
+  kill(getpid(), SIGKILL);
+}
+
+TEST(ExtractSlots, GuardingSurvivesCarelessStarts) {
+  const char* mode = std::getenv(kChildMode);
+  if (mode && std::string(mode) == "no-stdout") return childWithoutStandardOutput();
+  if (mode && std::string(mode) == "guardian-killed") return childOutlivesItsGuardian();
+  if (mode) GTEST_SKIP();
+  vorn_test::TempDir source;
+  PackedCopy copy(testCabinets(source));
+  vorn_test::ProgramResult result =
+      copy.run("ExtractSlots.GuardingSurvivesCarelessStarts", "no-stdout");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(folderNames(copy.tmp()).empty());
+
+  result = copy.run("ExtractSlots.GuardingSurvivesCarelessStarts", "guardian-killed");
+  EXPECT_EQ(result.status, -1) << result.out << result.err;  // ended by SIGKILL
+  const size_t told = result.err.find("guardian process");
+  EXPECT_NE(told, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("guardian process", told + 1), std::string::npos) << result.err;
+  // A bound, not a speed test.
+  for (int tries = 0; tries < 500 && !folderNames(copy.tmp()).empty(); ++tries) usleep(10000);
+  EXPECT_TRUE(folderNames(copy.tmp()).empty());
 }
 
 TEST(ExtractSlots, RelativeTemporaryFolderGivesAbsoluteSlots) {

@@ -94,13 +94,17 @@ TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
     const char* how;
     int signal;  // 0: Escape held
     int status;
-  } cases[] = {{"Escape", 0, 0}, {"SIGTERM", SIGTERM, -SIGTERM}, {"SIGINT", SIGINT, -SIGINT}};
+    bool group;  // to its whole process group, as timeout and kill -9 -PGID send it
+  } cases[] = {{"Escape", 0, 0, false},
+               {"SIGTERM", SIGTERM, -SIGTERM, false},
+               {"SIGINT", SIGINT, -SIGINT, false},
+               {"SIGKILL to its process group", SIGKILL, -SIGKILL, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     vorn_test::TempDir work;
     PackedPlayer player(work, script, kSetup);
     ASSERT_TRUE(player.packed()) << player.packOutput();
-    player.start();
+    player.start([](vorn_test::ChildProcess::Options* o) { o->ownGroup = true; });
     const unsigned long window = waitForWindow(player);
     ASSERT_NE(window, 0u) << player.err();
     ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
@@ -111,13 +115,58 @@ TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
           ("xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape").c_str());
       ended = player.waitForExit();
       std::system("xdotool keyup Escape");
+    } else if (c.group) {
+      player.signalGroup(c.signal);
+      ended = player.waitForExit();
     } else {
       player.signal(c.signal);
       ended = player.waitForExit();
     }
     ASSERT_TRUE(ended);
     EXPECT_EQ(player.status(), c.status) << player.err();
+    // After SIGKILL the guardian removes them once the player is gone: a
+    // bound, not a speed test.
+    for (int waited = 0; waited < kPatienceMs && !player.leftovers().empty(); waited += kPollMs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
     EXPECT_TRUE(player.leftovers().empty());
+  }
+}
+
+TEST_F(PackedDemo, PlaysAsUsualHoweverItIsStarted) {
+  const std::string script =
+      writeDemo(part("setup", "musicdirectory=music") +
+                part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn\nmusic=song.wav") +
+                part("part.end", "time=1500"));
+  const struct {
+    const char* how;
+    void (*prepare)(vorn_test::ChildProcess::Options*);
+    bool hungUp;  // sent SIGHUP while it plays
+  } cases[] = {
+      {"standard output closed",
+       [](vorn_test::ChildProcess::Options* o) { o->closedStreams = {1}; }, false},
+      {"standard input and output closed",
+       [](vorn_test::ChildProcess::Options* o) {
+         o->closedStreams = {0, 1};
+       },
+       false},
+      {"under nohup, hung up while playing",
+       [](vorn_test::ChildProcess::Options* o) { o->ignoreHangUp = true; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    vorn_test::TempDir work;
+    PackedPlayer player(work, script, kSetup);
+    ASSERT_TRUE(player.packed()) << player.packOutput();
+    player.start(c.prepare);
+    const unsigned long window = waitForWindow(player);
+    ASSERT_NE(window, 0u) << player.err();
+    EXPECT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
+    if (c.hungUp) player.signal(SIGHUP);
+    ASSERT_TRUE(player.waitForExit());
+    EXPECT_EQ(player.status(), 0) << player.err();
+    EXPECT_TRUE(player.leftovers().empty());
+    EXPECT_EQ(player.err().find("Fail"), std::string::npos) << player.err();
   }
 }
 

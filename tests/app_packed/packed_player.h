@@ -31,11 +31,14 @@ class PackedPlayer : public ChildProcess {
   bool packed() const { return std::filesystem::exists(dir_.path("run/demo")); }
   const std::string& packOutput() const { return packOutput_; }
 
-  void start() {
-    launch({dir_.path("run"),
-            {"./demo"},
-            {"TMPDIR=" + tmp(), "SDL_AUDIODRIVER=dummy"},
-            dir_.path("player.err")});
+  // Starts it; prepare, when given, changes how (streams, signals, group).
+  void start(void (*prepare)(Options*) = nullptr) {
+    Options options{dir_.path("run"),
+                    {"./demo"},
+                    {"TMPDIR=" + tmp(), "SDL_AUDIODRIVER=dummy"},
+                    dir_.path("player.err")};
+    if (prepare) prepare(&options);
+    launch(options);
   }
   // Waits for the end, at most the bound (against a hanging player).
   bool waitForExit(int boundSeconds = 90) { return ChildProcess::waitForExit(boundSeconds); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "cabinet.h"
@@ -67,6 +68,21 @@ class Packer : public testing::Test {
     writeFile(demo("scenes/sub/deep.png"), "not packed: folders are not searched");
     writeFile(demo("other/o.x"), "other mesh");
     writeFile(demo("other.demo.ini"), "[part.1]");
+  }
+  // The packer's hidden work files in the output folder.
+  Names workFiles() const {
+    Names names;
+    for (const std::string& name : treeFiles(dir_.path("out"))) {
+      if (name.rfind(".vorn-", 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+  // Waits, with a bound, until the packer is writing its work file.
+  bool waitForWorkFile(vorn_test::ChildProcess& packer) const {
+    for (int tries = 0; tries < 10000 && workFiles().empty() && packer.running(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !workFiles().empty();
   }
   std::string demo(const std::string& name) const { return dir_.path("demo/" + name); }
   std::string out(const std::string& name) const { return dir_.path("out/" + name); }
@@ -199,28 +215,29 @@ TEST_F(Packer, OutputThatIsNotANewPathOrAnUnpackedFileIsRefused) {
 TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
   writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
   writeFile(out("existing"), "the user's file");
-  auto workFiles = [&] {
-    Names names;
-    for (const std::string& name : treeFiles(dir_.path("out"))) {
-      if (name.rfind(".vorn-", 0) == 0) names.push_back(name);
-    }
-    return names;
-  };
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-    SCOPED_TRACE(signal);
+  const struct {
+    int signal;
+    bool group;  // to the packer's whole process group, as timeout and kill -9 -PGID send it
+  } cases[] = {
+      {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGKILL, false}, {SIGKILL, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.signal) + (c.group ? " to the group" : ""));
     vorn_test::ChildProcess packer;
-    packer.launch({dir_.path("demo"),
-                   {vorn_test::binPath("vorn"), "-demoexe", out("existing"), "t.demo.ini"},
-                   {},
-                   dir_.path("packer.err")});
-    // Stopped while its work file is being written.
-    for (int tries = 0; tries < 10000 && workFiles().empty() && packer.running(); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    vorn_test::ChildProcess::Options options{
+        dir_.path("demo"),
+        {vorn_test::binPath("vorn"), "-demoexe", out("existing"), "t.demo.ini"},
+        {},
+        dir_.path("packer.err")};
+    options.ownGroup = true;
+    packer.launch(options);
+    ASSERT_TRUE(waitForWorkFile(packer)) << packer.err();
+    if (c.group) {
+      packer.signalGroup(c.signal);
+    } else {
+      packer.signal(c.signal);
     }
-    ASSERT_FALSE(workFiles().empty()) << packer.err();
-    packer.signal(signal);
     ASSERT_TRUE(packer.waitForExit());
-    EXPECT_EQ(packer.status(), -signal);
+    EXPECT_EQ(packer.status(), -c.signal);
     // After SIGKILL the guardian removes them once the packer is gone: a
     // bound, not a speed test.
     for (int tries = 0; tries < 500 && !workFiles().empty(); ++tries) {
@@ -228,6 +245,75 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
     }
     EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
     EXPECT_EQ(readFile(out("existing")), "the user's file");
+  }
+}
+
+TEST_F(Packer, PacksAsUsualHoweverItIsStarted) {
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  constexpr char kGuardianMessage[] = "guardian process";
+  const struct {
+    const char* how;
+    void (*prepare)(vorn_test::ChildProcess::Options*);
+    // While its work file is there: 0 nothing, SIGHUP to the packer, or
+    // SIGKILL to its guardian.
+    int signal;
+  } cases[] = {
+      {"close_range refused, output into a pipe",
+       [](vorn_test::ChildProcess::Options* o) {
+         o->closeRangeRefused = true;
+         o->outPipe = true;
+         o->inheritsDescriptor = true;
+       },
+       0},
+      {"standard output closed",
+       [](vorn_test::ChildProcess::Options* o) { o->closedStreams = {1}; }, 0},
+      {"standard input and output closed",
+       [](vorn_test::ChildProcess::Options* o) {
+         o->closedStreams = {0, 1};
+       },
+       0},
+      {"under nohup, hung up", [](vorn_test::ChildProcess::Options* o) { o->ignoreHangUp = true; },
+       SIGHUP},
+      {"guardian killed", [](vorn_test::ChildProcess::Options*) {}, SIGKILL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove(out("player"));
+    vorn_test::ChildProcess packer;
+    vorn_test::ChildProcess::Options options{
+        dir_.path("demo"),
+        {vorn_test::binPath("vorn"), "-demoexe", out("player"), "t.demo.ini"},
+        {},
+        dir_.path("packer.err")};
+    c.prepare(&options);
+    packer.launch(options);
+    ASSERT_TRUE(waitForWorkFile(packer)) << packer.err();
+    const std::vector<pid_t> guardians = vorn_test::childrenNamed(packer.pid(), "vorn-guardian");
+    ASSERT_EQ(guardians.size(), 1u);
+    if (c.signal == SIGHUP) packer.signal(SIGHUP);
+    if (c.signal == SIGKILL) {
+      std::ifstream cmdline("/proc/" + std::to_string(guardians[0]) + "/cmdline");
+      std::string name;
+      std::getline(cmdline, name, '\0');
+      EXPECT_EQ(name, "vorn-guardian");
+      kill(guardians[0], SIGKILL);
+    }
+    if (options.outPipe) {
+      // As "vorn -demoexe ... | cat": the pipe ends with the packer.
+      EXPECT_TRUE(packer.outputEnds()) << packer.err();
+    }
+    ASSERT_TRUE(packer.waitForExit());
+    EXPECT_GE(packer.status(), 0) << packer.err();  // an exit, not a signal
+    EXPECT_TRUE(fs::exists(out("player"))) << packer.err();
+    EXPECT_EQ(treeFiles(dir_.path("out")), Names{"player"});
+    // The guardian sees the packer's end and ends too.
+    EXPECT_TRUE(vorn_test::processEnds(guardians[0]));
+    const std::string err = packer.err();
+    const size_t told = err.find(kGuardianMessage);
+    EXPECT_EQ(told != std::string::npos, c.signal == SIGKILL) << err;
+    if (told != std::string::npos) {
+      EXPECT_EQ(err.find(kGuardianMessage, told + 1), std::string::npos) << err;  // said once
+    }
   }
 }
 
