@@ -343,7 +343,7 @@ TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedWithItsReasonAndNothing
                                         part("part.end", "time=600000"));
     Player player(demo_, "missing.demo.ini");
     ASSERT_TRUE(player.waitForExit());
-    EXPECT_EQ(player.status(), 0);
+    EXPECT_EQ(player.status(), 255);  // -1: the demo did not load
     EXPECT_NE(player.err().find(c.message), std::string::npos) << player.err();
     EXPECT_EQ(player.err().find("Fail to load music m49.wav"), std::string::npos);
   }

@@ -91,7 +91,7 @@ TEST_F(Packer, StoresTheFourCabinets) {
   writeFile(demo("music/readme.txt"), "not packed");
   const vorn_test::ProgramResult result =
       pack(dir_.path("demo"), "../out/demo-player", "t.demo.ini");
-  EXPECT_EQ(result.status, 255) << result.err;  // the packer's run always ends with -1
+  EXPECT_EQ(result.status, 0) << result.err;  // written: the run did what was asked
   ASSERT_TRUE(fs::exists(out("demo-player"))) << result.err;
   EXPECT_EQ(treeFiles(dir_.path("out")), Names{"demo-player"});
   struct stat info;
