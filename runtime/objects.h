@@ -8,6 +8,8 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 #include "surface_state.h"
 #include "surfaces.h"
 
@@ -39,6 +41,10 @@ struct vnObject {
 // folder; a '\' in it is a separator. Nothing is registered when the file
 // does not load or the node cannot be made (the caller reports it).
 void vnObjectLoad(const char* fileName, irr::s32 id);
+// The path a mesh file name is loaded from: the name itself when it is a
+// path (absolute, or written with '\' on Windows), else the current folder
+// and the name. Empty when it is kObjectPathSize characters or longer.
+std::string vnObjectMeshPath(const char* fileName);
 // A new node on the mesh of the source object, registered under the new id.
 // Nothing happens for a source that is missing, a terrain, or itself shared.
 void vnObjectClone(irr::s32 newId, irr::s32 sourceId);

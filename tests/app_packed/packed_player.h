@@ -31,11 +31,11 @@ class PackedPlayer : public ChildProcess {
   bool packed() const { return std::filesystem::exists(dir_.path("run/demo")); }
   const std::string& packOutput() const { return packOutput_; }
 
-  void start() {
-    launch({dir_.path("run"),
-            {"./demo"},
-            {"TMPDIR=" + tmp(), "SDL_AUDIODRIVER=dummy"},
-            dir_.path("player.err")});
+  // Entries of the environment ("NAME=value") are set after those given here.
+  void start(const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> entries = {"TMPDIR=" + tmp(), "SDL_AUDIODRIVER=dummy"};
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    launch({dir_.path("run"), {"./demo"}, entries, dir_.path("player.err")});
   }
   // Waits for the end, at most the bound (against a hanging player).
   bool waitForExit(int boundSeconds = 90) { return ChildProcess::waitForExit(boundSeconds); }

@@ -10,7 +10,9 @@
 
 #include "cabinet.h"
 #include "child_process.h"
+#include "demo_fixture.h"
 #include "exe_resources.h"
+#include "packed_cabinets.h"
 #include "packing_files.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -39,22 +41,7 @@ class Packer : public testing::Test {
  protected:
   // The files of the output's cabinet of that id, unpacked into a folder.
   Names cabinetFiles(const std::string& executable, uint32_t id) {
-    vnResourceTable table;
-    std::string error;
-    EXPECT_EQ(vnResourceTableRead(executable, &table, &error), vnResourceTableState::kPresent)
-        << error;
-    const vnResourceEntry* entry = vnResourceFind(table, "CAB", id);
-    if (!entry) {
-      ADD_FAILURE() << "no cabinet " << id;
-      return {};
-    }
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(vnResourceRead(executable, *entry, &bytes, &error)) << error;
-    const std::string folder = dir_.path("unpacked-" + std::to_string(id));
-    fs::create_directories(folder);
-    EXPECT_TRUE(vnCabinetExtract(dir_.write("cab-" + std::to_string(id), bytes), folder, &error))
-        << error;
-    return treeFiles(folder);
+    return vorn_test::cabinetFiles(executable, id, dir_.dir());
   }
   void writeDemo(const std::string& script) {
     writeFile(demo("t.demo.ini"), script);
@@ -279,6 +266,57 @@ TEST_F(Packer, LinksLeadingOutsideTheDemoArePackedAndNamed) {
   const Names packed = cabinetFiles(out("player"), 500);
   EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/key.png"), packed.end());
   EXPECT_EQ(readFile(dir_.path("unpacked-500/scenes/key.png")), "private");
+}
+
+TEST_F(Packer, ScriptsTheProgramWouldNotFindAreRefused) {
+  // The packed program plays the first "*.demo.ini" of its data.
+  for (const char* name : {"t.ini", "t.demo.ini.bak", "demo.ini"}) {
+    SCOPED_TRACE(name);
+    writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+    fs::rename(demo("t.demo.ini"), demo(name));
+    const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), name);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_NE(result.err.find("the script " + demo(name) +
+                              " cannot be packed: a packed demo plays the script whose name "
+                              "ends in \".demo.ini\""),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+    fs::remove(demo(name));
+  }
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  fs::rename(demo("t.demo.ini"), demo("T.DEMO.INI"));
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "T.DEMO.INI");
+  EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(Packer, FilesTheDemoNamesThatCannotBePackedAreNamed) {
+  // A mesh that is missing, one outside the demo's folder, a texture a mesh
+  // names that is missing, and a music file that is missing: the rest packs.
+  writeDemo(
+      "[setup]\nmusicdirectory=music\n"
+      "[part.1]\ntime=0\ndirectory=scenes\nfilename=gone.vorn\nmusic=lost.ogg\n"
+      "[part.2]\ntime=10\ndirectory=scenes\nfilename=away.vorn\n"
+      "[part.3]\ntime=20\ndirectory=scenes\nfilename=tex.vorn\n");
+  writeFile(demo("scenes/gone.vorn"), vorn_test::backdropScene({1, 0, 0}, 1, "m/gone"));
+  writeFile(demo("scenes/away.vorn"), vorn_test::backdropScene({1, 0, 0}, 1, "../../away/o"));
+  writeFile(dir_.path("away/o.layer1.x"), vorn_test::cardMesh());
+  writeFile(demo("scenes/tex.vorn"), vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
+  writeFile(demo("scenes/m/card.layer1.x"), vorn_test::cardMesh("lost.tga"));
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  EXPECT_EQ(result.status, 0) << result.err;
+  for (const std::string& named :
+       {demo("scenes/m/gone.layer1.x") + ", named by scenes/gone.vorn, is not packed: no such file",
+        dir_.path("away/o.layer1.x") +
+            ", named by scenes/away.vorn, is not packed: it lies "
+            "outside the demo's folder " +
+            dir_.path("demo"),
+        std::string("Could not open file of texture: lost.tga"),
+        demo("music/lost.ogg") + ", named by the script, is not packed: no such file"}) {
+    EXPECT_NE(result.err.find(named), std::string::npos) << named << "\n" << result.err;
+  }
+  const Names packed = cabinetFiles(out("player"), 500);
+  EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/m/card.layer1.x"), packed.end());
 }
 
 TEST_F(Packer, ScriptThatDoesNotLoad) {
