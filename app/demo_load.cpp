@@ -100,7 +100,7 @@ irr::s32 vnDemoLoad(vnDemo* demo, const char* path) {
 
   const char* folder = vnPathDirectory(path);
   if (!folder) {
-    vnErrorBox("vnDemoLoad: folder of %s is too long\n", path);
+    vnErrorBox("vnDemoLoad: folder longer than %zu characters: %s\n", kMaxFolderPath - 1, path);
     return -1;
   }
   vnChangeDir(folder);

@@ -20,6 +20,7 @@
 #include "helpers.h"
 #include "packed_demo.h"
 #include "path_resolver.h"
+#include "runtime_limits.h"
 #include "temp_guard.h"
 #include "window.h"
 
@@ -305,7 +306,11 @@ irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
   const std::string target = std::filesystem::absolute(outputPath, ignored).string();
   const std::string script =
       std::filesystem::absolute(scriptPath ? scriptPath : "", ignored).string();
-  if (vnDemoParseIni(demo, scriptPath) != 0) {
+  if (!vnPathDirectory(script.c_str())) {
+    // The player takes no longer folder: a demo there does not play.
+    vnErrorBox("vnDemoExeBuild: folder longer than %zu characters: %s\n", kMaxFolderPath - 1,
+               script.c_str());
+  } else if (vnDemoParseIni(demo, scriptPath) != 0) {
     vnErrorBox("Failed to load ini file %s\n", scriptPath ? scriptPath : "(null)");
   } else if (scriptNameFound(script) && collectFolders(*demo, folderOf(script), &folders) &&
              planCabinets(*demo, script, folders, &plans) && outputAllowed(target, plans)) {

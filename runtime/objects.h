@@ -15,8 +15,10 @@
 
 // Surfaces one object sets up; further surfaces are reported and left out.
 constexpr irr::s32 MAX_SURFACES = 65;
-// The path a mesh file is loaded from, terminator included.
-constexpr size_t kObjectPathSize = 2048;
+// The path a mesh file is loaded from, terminator included: Linux's
+// PATH_MAX, so that a mesh in a folder of kMaxFolderPath - 1 characters
+// loads by its whole path.
+constexpr size_t kObjectPathSize = 4096;
 
 struct vnObject {
   irr::s32 id;             // the object's id, also the engine id of its node

@@ -67,6 +67,18 @@ inline std::string cardMesh(const std::string& texture = "") {
   return x.text();
 }
 
+// The longest folder the player takes (the longest current folder), in
+// characters, as the README states it.
+constexpr size_t kLongestFolder = 2047;
+
+// A folder below the base whose absolute name is exactly length characters
+// long, made of components of at most 201 characters; the caller makes it.
+inline std::string folderOfLength(const std::string& base, size_t length) {
+  std::string folder = base;
+  while (length - folder.size() > 202) folder += "/" + std::string(200, 'd');
+  return folder + "/" + std::string(length - folder.size() - 1, 'e');
+}
+
 // A demo folder: the setup file and whatever the test adds.
 class DemoFolder {
  public:

@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "demo_fixture.h"
 #include "exe_resources.h"
+#include "image_writer.h"
 #include "packed_cabinets.h"
 #include "packing_files.h"
 #include "run_program.h"
@@ -317,6 +318,34 @@ TEST_F(Packer, FilesTheDemoNamesThatCannotBePackedAreNamed) {
   }
   const Names packed = cabinetFiles(out("player"), 500);
   EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/m/card.layer1.x"), packed.end());
+}
+
+TEST_F(Packer, ADemoInTheLongestFolderPacksAndOneInALongerFolderIsRefused) {
+  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
+    SCOPED_TRACE(length);
+    const std::string folder = vorn_test::folderOfLength(dir_.path("long"), length);
+    writeFile(folder + "/long.demo.ini", "[part.1]\ntime=0\nfilename=card.vorn\n");
+    writeFile(folder + "/loading.png", "loading image");
+    writeFile(folder + "/card.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
+    writeFile(folder + "/m/card.layer1.x", vorn_test::cardMesh("tex.tga"));
+    vorn_test::writeTga(folder + "/m/tex.tga", vorn_test::Image(2, 2, {0, 0, 255, 255}));
+    const vorn_test::ProgramResult result =
+        pack(dir_.path(""), out("player"), folder + "/long.demo.ini");
+    if (length == vorn_test::kLongestFolder) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(
+          cabinetFiles(out("player"), 500),
+          (Names{"card.vorn", "loading.png", "long.demo.ini", "m/card.layer1.x", "m/tex.tga"}));
+      fs::remove(out("player"));
+    } else {
+      EXPECT_EQ(result.status, 255);
+      // The path is named as far as the message's length allows.
+      EXPECT_NE(result.err.find("folder longer than 2047 characters: " + folder.substr(0, 500)),
+                std::string::npos)
+          << result.err;
+      EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+    }
+  }
 }
 
 TEST_F(Packer, ScriptThatDoesNotLoad) {
