@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,14 @@ class DemoFolder {
  private:
   TempDir dir_;
 };
+
+// The names without the files that the tests' harness keeps in a demo
+// folder (the setup file, what the audio driver and the player wrote): what
+// remains belongs to the demo.
+inline std::set<std::string> withoutHarnessFiles(std::set<std::string> names) {
+  for (const char* harness : {"vorn-setup.ini", "played.raw", "player.err"}) names.erase(harness);
+  return names;
+}
 
 // The player on a demo script, as its own process in the demo's folder, with
 // SDL's disk audio driver writing what it plays into the folder. Entries of

@@ -93,13 +93,6 @@ void watch(vorn_test::ChildProcess& player, const Layout& layout, Shown* shown) 
   }
 }
 
-// The files the folder run opened that belong to the demo: the setup file
-// and what the test's harness writes there are not the demo's.
-std::set<std::string> demoFiles(std::set<std::string> opened) {
-  for (const char* harness : {"vorn-setup.ini", "played.raw", "player.err"}) opened.erase(harness);
-  return opened;
-}
-
 // Writes the loading image every layout has beside its script.
 void loadingImage(const DemoFolder& demo) {
   vorn_test::writePng(demo.path("loading.png"), vorn_test::Image(8, 8, {255, 255, 255, 255}));
@@ -202,7 +195,7 @@ TEST_P(PackedRoundTrip, APackedDemoPlaysWhatItsFolderPlays) {
   }
   ASSERT_EQ(folder.status, 0) << folder.err;
   ASSERT_EQ(folder.centres.size(), layout.backdrops.size()) << folder.err;
-  const std::set<std::string> loaded = demoFiles(opened.names());
+  const std::set<std::string> loaded = vorn_test::withoutHarnessFiles(opened.names());
 
   // Packed, and played from an empty folder.
   vorn_test::TempDir work;
