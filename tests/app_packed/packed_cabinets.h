@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ inline std::vector<std::string> cabinetFiles(const std::string& executable, uint
   writeFile(cabinet, std::string(bytes.begin(), bytes.end()));
   EXPECT_TRUE(vnCabinetExtract(cabinet, folder, &error)) << error;
   return treeFiles(folder);
+}
+
+// Adds a failure for each of the files (relative to the demo's folder) that
+// none of the executable's demo cabinets (data, music, loading image)
+// carries; the cabinets are unpacked below work.
+inline void expectCarried(const std::string& executable, const std::string& work,
+                          const std::set<std::string>& files) {
+  std::set<std::string> carried;
+  for (uint32_t id : {500u, 501u, 502u}) {
+    for (const std::string& name : cabinetFiles(executable, id, work)) carried.insert(name);
+  }
+  for (const std::string& name : files) {
+    EXPECT_EQ(carried.count(name), 1u) << name << " is loaded but not packed";
+  }
 }
 
 }  // namespace vorn_test

@@ -16,6 +16,7 @@
 #include "packed_cabinets.h"
 #include "packing_files.h"
 #include "run_program.h"
+#include "sample_scene.h"
 #include "temp_dir.h"
 
 namespace {
@@ -289,6 +290,53 @@ TEST_F(Packer, ScriptsTheProgramWouldNotFindAreRefused) {
   fs::rename(demo("t.demo.ini"), demo("T.DEMO.INI"));
   const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "T.DEMO.INI");
   EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(Packer, EveryKindOfFileASceneNamesIsPackedWhateverItsFolderAndExtension) {
+  // Nothing here is taken by the folder patterns: only the scene's names lead
+  // to these files. The shader names its files as written on Windows ('/'
+  // separates words in its annotation).
+  sample_demo::Scene scene;
+  scene.name = "k.lws";
+  scene.objects = {{"m/orb:Layer1", "m/orb.lwo", {}},
+                   {"t/land.terrain:Layer1", "t/land.terrain.lwo", {}}};
+  sample_demo::Surface skin{
+      "skin",
+      {sample_demo::SurfaceProp::image("BaseColor_tex_image", "img/rock.img")},
+      "fx/glass.hlsl",
+      {}};
+  scene.meshes = {{"m/orb.lwo", {skin}}};
+  sample_demo::Emitter sparks;
+  sparks.name = "sparks";
+  sparks.generatorSize = {1, 1, 1};
+  sparks.image = "fx/spark.pic";
+  scene.emitters = {sparks};
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=k.vorn\n");
+  writeFile(demo("scenes/k.vorn"), scene.bytes());
+  writeFile(demo("scenes/m/orb.layer1.x"), vorn_test::cardMesh("skin.dat"));
+  vorn_test::writeBmp(demo("scenes/m/skin.dat"), vorn_test::Image(2, 2, {0, 0, 255, 255}));
+  writeFile(demo("scenes/t/land.terrain_height.raw"), std::string(257 * 257 * 2, '\0'));
+  writeFile(demo("scenes/t/land.terrain_texture.jpg"), "terrain colour");
+  writeFile(demo("scenes/img/rock.img"), "surface image");
+  writeFile(demo("scenes/fx/glass.hlsl"),
+            "// [VORN_BEGIN]\n//texture 0 Color\n//texture 1 fx\\noise.q\n"
+            "//texture 2 sky\\sky.png cube\n// [VORN_END]\n");
+  writeFile(demo("scenes/fx/noise.q"), "shader texture");
+  for (int face = 0; face < 6; ++face) {
+    writeFile(demo("scenes/sky/sky0" + std::to_string(face) + ".png"), "cube face");
+  }
+  writeFile(demo("scenes/fx/spark.pic"), "particle image");
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  EXPECT_EQ(result.status, 0) << result.err;
+  const Names packed = cabinetFiles(out("player"), 500);
+  for (const char* name : {"scenes/k.vorn", "scenes/m/orb.layer1.x", "scenes/m/skin.dat",
+                           "scenes/t/land.terrain_height.raw", "scenes/t/land.terrain_texture.jpg",
+                           "scenes/img/rock.img", "scenes/fx/glass.hlsl", "scenes/fx/noise.q",
+                           "scenes/sky/sky00.png", "scenes/sky/sky05.png", "scenes/fx/spark.pic"}) {
+    EXPECT_NE(std::find(packed.begin(), packed.end(), name), packed.end()) << name;
+  }
+  // The terrain's missing detail texture is only tried, and not reported.
+  EXPECT_EQ(result.err.find("land.terrain_details.jpg"), std::string::npos) << result.err;
 }
 
 TEST_F(Packer, FilesTheDemoNamesThatCannotBePackedAreNamed) {

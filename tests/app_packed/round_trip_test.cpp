@@ -201,16 +201,7 @@ TEST_P(PackedRoundTrip, APackedDemoPlaysWhatItsFolderPlays) {
   vorn_test::TempDir work;
   vorn_test::PackedPlayer player(work, script, kSetup);
   ASSERT_TRUE(player.packed()) << player.packOutput();
-  std::set<std::string> carried;
-  for (uint32_t id : {500u, 501u, 502u}) {
-    for (const std::string& name :
-         vorn_test::cabinetFiles(work.path("run/demo"), id, work.path("cabinets"))) {
-      carried.insert(name);
-    }
-  }
-  for (const std::string& name : loaded) {
-    EXPECT_EQ(carried.count(name), 1u) << name << " is loaded but not packed";
-  }
+  vorn_test::expectCarried(work.path("run/demo"), work.path("cabinets"), loaded);
   player.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + work.path("played.raw")});
   Shown packed;
   watch(player, layout, &packed);

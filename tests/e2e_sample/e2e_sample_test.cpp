@@ -160,16 +160,7 @@ TEST(SamplePacked, CarriesWhatItsFolderLoadsAndPlaysFromAnEmptyFolder) {
                             std::to_string(vorn_test::kDemoWindow) + " 32\nwindowed=1\n";
   vorn_test::PackedPlayer player(work, demo.path(sample_demo::kScriptName), setup);
   ASSERT_TRUE(player.packed()) << player.packOutput();
-  std::set<std::string> carried;
-  for (uint32_t id : {500u, 501u, 502u}) {
-    for (const std::string& name :
-         vorn_test::cabinetFiles(work.path("run/demo"), id, work.path("cabinets"))) {
-      carried.insert(name);
-    }
-  }
-  for (const std::string& name : loaded) {
-    EXPECT_EQ(carried.count(name), 1u) << name << " is loaded but not packed";
-  }
+  vorn_test::expectCarried(work.path("run/demo"), work.path("cabinets"), loaded);
   player.start();
   const unsigned long window = waitForWindow(player);
   ASSERT_NE(window, 0u) << player.err();
