@@ -23,22 +23,10 @@
 
 namespace {
 
-// A file inside a folder of the setup section: "folder/name", or the name
-// alone when no folder is set (the script's own folder). Both parts are
-// record texts, so the result always fits.
-constexpr size_t kMediaPathSize = 2 * kDemoTextSize;
 // Pause before the demo clock starts, so the first frame follows the load.
 constexpr irr::u32 kStartPauseMs = 500;
 // Post-effect entries of a whole demo.
 constexpr size_t kMaxShaderEntries = kDemoMaxParts * kDemoMaxShaders;
-
-void mediaPath(char (&path)[kMediaPathSize], const char* folder, const char* name) {
-  if (folder[0]) {
-    std::snprintf(path, sizeof path, "%s/%s", folder, name);
-  } else {
-    std::snprintf(path, sizeof path, "%s", name);
-  }
-}
 
 // The ids of a scene just loaded into the slot, and the next free ones.
 struct SceneIds {
@@ -79,6 +67,14 @@ bool loadScene(Holder& holder, SceneIds& ids, const char* baseFolder, irr::s32 r
 
 }  // namespace
 
+void vnDemoMediaPath(char (&path)[kMediaPathSize], const char* folder, const char* name) {
+  if (folder[0]) {
+    std::snprintf(path, sizeof path, "%s/%s", folder, name);
+  } else {
+    std::snprintf(path, sizeof path, "%s", name);
+  }
+}
+
 irr::s32 vnDemoPlayFile(const char* path) {
   vnDemo* demo = new (std::nothrow) vnDemo{};
   if (!demo) return -1;
@@ -104,7 +100,7 @@ irr::s32 vnDemoLoad(vnDemo* demo, const char* path) {
 
   const char* folder = vnPathDirectory(path);
   if (!folder) {
-    vnErrorBox("vnDemoLoad: folder of %s is too long\n", path);
+    vnErrorBox("vnDemoLoad: folder longer than %zu characters: %s\n", kMaxFolderPath - 1, path);
     return -1;
   }
   vnChangeDir(folder);
@@ -152,7 +148,7 @@ irr::s32 vnDemoLoadMusics(vnDemo* demo) {
   for (irr::s32 p = 0; p < demo->partCount; ++p) {
     vnDemoPart& part = demo->parts[p];
     if (!part.music[0]) continue;
-    mediaPath(path, demo->musicDirectory, part.music);
+    vnDemoMediaPath(path, demo->musicDirectory, part.music);
     vnMusicLoad(path, id);
     if (!vnMusicIsLoaded(id)) {
       vnErrorBox("Fail to load music %s", part.music);
@@ -169,7 +165,7 @@ irr::s32 vnDemoLoadPalettes(vnDemo* demo) {
   for (irr::s32 p = 0; p < demo->partCount; ++p) {
     vnDemoPart& part = demo->parts[p];
     if (!part.palette[0]) continue;
-    mediaPath(path, demo->paletteDirectory, part.palette);
+    vnDemoMediaPath(path, demo->paletteDirectory, part.palette);
     vnPaletteLoad(path, id);
     if (!vnPaletteIsLoaded(id)) {
       vnErrorBox("Fail to load palette %s", part.palette);
@@ -222,7 +218,7 @@ irr::s32 vnDemoLoadShaders(vnDemo* demo) {
         ++index;
       }
       if (index == static_cast<irr::s32>(distinct.size())) {
-        mediaPath(path, demo->shadersDirectory, entry.name);
+        vnDemoMediaPath(path, demo->shadersDirectory, entry.name);
         if (vnCamShaderLoad(path, index + 1) != 0) {
           vnErrorBox("Failed to load shader %s", path);
           return -1;

@@ -6,7 +6,13 @@
 
 #include <irrlicht.h>
 
-struct vnDemo;
+#include "demo_script.h"
+
+// A file inside a folder of the setup section: "folder/name", or the name
+// alone when no folder is set (the script's own folder). Both parts are
+// record texts, so the result always fits.
+constexpr size_t kMediaPathSize = 2 * kDemoTextSize;
+void vnDemoMediaPath(char (&path)[kMediaPathSize], const char* folder, const char* name);
 
 // Loads, plays and unloads the demo script at the path. 0 after the demo
 // played to its end or was stopped, -1 on failure.

@@ -9,26 +9,27 @@
 
 int32_t vnModeResourcesPresent() { return vnResourcesPresent(); }
 
-void vnModeConvert(const char* path, vnViewOptions* options) { vnViewScene(path, options); }
+int32_t vnModeConvert(const char* path, vnViewOptions* options) {
+  return vnViewScene(path, options);
+}
 
-void vnModePack(const char* executable, const char* script) { vnDemoExeBuild(executable, script); }
+int32_t vnModePack(const char* executable, const char* script) {
+  return vnDemoExeBuild(executable, script);
+}
 
 int32_t vnModePlayPacked() { return vnDemoPlayEmbedded(); }
 
 int vnModeRun(vnRunMode mode, const char* path, vnViewOptions* options) {
   switch (mode) {
     case MODE_SCENE:
-      vnViewScene(path, options);
-      return 0;
+      return vnViewScene(path, options) == 0 ? 0 : -1;
     case MODE_OBJECT:
-      vnViewObject(path);
-      return 0;
+      return vnViewObject(path) == 0 ? 0 : -1;
     case MODE_DEMO:
-      vnDemoPlayFile(path);
-      return 0;
+      return vnDemoPlayFile(path) == 0 ? 0 : -1;
     case MODE_NONE:
     case MODE_PACKED:
       break;
   }
-  return 0;
+  return -1;
 }

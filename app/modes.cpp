@@ -67,6 +67,12 @@ vnRunChoice vnChooseRun(int argc, const char* const* argv, bool (*packed)()) {
     choice.script = argv[3];
     return choice;
   }
+  // Without its output and script the packer cannot run: the user learns how
+  // it is used rather than getting another mode on the one path given.
+  if (argc < 4 && argc >= 2 && std::strcmp(argv[1], "-demoexe") == 0) {
+    choice.kind = vnRunKind::PackUsage;
+    return choice;
+  }
   if (packed()) {
     choice.kind = vnRunKind::Packed;
     return choice;
@@ -94,10 +100,13 @@ int vnMain(int argc, char** argv) {
   vnRunChoice choice = vnChooseRun(argc, argv, holdsPackedDemo);
   switch (choice.kind) {
     case vnRunKind::Convert:
-      vnModeConvert(choice.path, &choice.options);
-      return -1;
+      return vnModeConvert(choice.path, &choice.options) == 0 ? 0 : -1;
     case vnRunKind::Pack:
-      vnModePack(choice.path, choice.script);
+      return vnModePack(choice.path, choice.script) == 0 ? 0 : -1;
+    case vnRunKind::PackUsage:
+      vnErrorBox(
+          "vnMain: -demoexe needs the output executable and the demo script:\n"
+          "  vorn -demoexe OUTPUT SCRIPT.demo.ini\n");
       return -1;
     case vnRunKind::Packed:
       // The packed demo runs its own setup and closes the display itself.
@@ -112,6 +121,13 @@ int vnMain(int argc, char** argv) {
     if (!path) return -1;
   }
   const vnRunMode mode = vnModeForPath(path);
+  if (mode == MODE_NONE) {
+    vnErrorBox(
+        "vnMain: %s is of no kind Vorn knows: a demo script (.demo.ini), a scene (.vorn or "
+        ".lws.ini) or an object (.x)\n",
+        path);
+    return -1;
+  }
   const int32_t ride = (choice.options.viewFlags & VIEW_RIDE) ? 1 : -1;
   if (vnSetupOpen(kSetupFileName, vnModeSetupDialog(mode), ride) != 0) return -1;
   vnWindowMaximize();

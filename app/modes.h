@@ -20,7 +20,7 @@ struct vnViewOptions {
 
 // The run modes.
 enum vnRunMode : int32_t {
-  MODE_NONE = 0,    // the path matches no kind: display opened and closed
+  MODE_NONE = 0,    // the path matches no kind: refused before the display opens
   MODE_OBJECT = 1,  // path contains ".x": the object viewer
   MODE_SCENE = 2,   // ".lws.ini" or ".vorn": the scene viewer
   MODE_DEMO = 3,    // ".demo.ini": the demo script player
@@ -29,10 +29,11 @@ enum vnRunMode : int32_t {
 
 // What the argument list asks for.
 enum class vnRunKind {
-  Convert,  // "-binary" as argument 1: the converter with path (may be null)
-  Pack,     // exactly "-demoexe <executable> <script>": the packer
-  Packed,   // the program holds a packed demo: no argument is read
-  Run,      // a mode with the display open; path null: ask with the file dialog
+  Convert,    // "-binary" as argument 1: the converter with path (may be null)
+  Pack,       // exactly "-demoexe <executable> <script>": the packer
+  PackUsage,  // "-demoexe" with fewer arguments: how the packer is used, then -1
+  Packed,     // the program holds a packed demo: no argument is read
+  Run,        // a mode with the display open; path null: ask with the file dialog
 };
 
 struct vnRunChoice {
@@ -55,8 +56,12 @@ vnRunMode vnModeForPath(const char* path);
 int32_t vnModeSetupDialog(vnRunMode mode);
 
 // The program's entry: chooses the run, opens the display for the modes that
-// draw, runs the mode and closes the display. Returns the exit status: -1
-// for "-binary" and "-demoexe" runs, a cancelled file dialog, a failed setup
-// and a packed demo that did not play; 0 for every other run (the other
-// modes report their own failures).
+// draw, runs the mode and closes the display. Returns the exit status: 0 for
+// a run that did what was asked ("-binary" with a scene that loaded,
+// "-demoexe" that wrote its executable, a demo, scene or object that loaded
+// and played until it ended or was stopped); -1 for one that did not: a
+// converter or packer run that failed, "-demoexe" without its two
+// arguments, a cancelled file dialog, a path of no kind the program knows
+// (said before any display opens), a failed setup, and a demo, scene or
+// object that did not load or play. The modes report their own failures.
 int vnMain(int argc, char** argv);

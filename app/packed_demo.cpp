@@ -58,9 +58,9 @@ bool openSlot(PlayState* state, irr::s32 slot, irr::s32 resource, const char* op
   return true;
 }
 
-// The script: the first "*.demo.ini" in the data slot, parsed and prepared.
+// The script: the first kPackedScriptPattern in the data slot, parsed and prepared.
 bool readScript(PlayState* state) {
-  const char* script = vnFindFirstFile("*.demo.ini");
+  const char* script = vnFindFirstFile(kPackedScriptPattern);
   if (!script) {
     fail(state, "Failed to find .demo.ini");
     return false;

@@ -18,6 +18,9 @@ constexpr irr::u16 kResourceDemoMusic = 501;
 constexpr irr::u16 kResourceDemoLoading = 502;
 constexpr irr::u16 kResourceDefaultData = 503;
 
+// The script a packed demo plays: the first file of its data matching this.
+constexpr char kPackedScriptPattern[] = "*.demo.ini";
+
 // Codes of vnResourceExtractCabinet besides 0.
 constexpr irr::s32 kExtractNotFound = -10;       // no such resource
 constexpr irr::s32 kExtractNotLoadable = -20;    // the resource table or entry is damaged

@@ -1,8 +1,8 @@
 // The packer: a copy of the running program that carries a demo in four cabinets.
 #include "packer.h"
 
+#include <fnmatch.h>
 #include <stdlib.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +13,14 @@
 #include <filesystem>
 
 #include "cabinet.h"
+#include "demo_files.h"
 #include "demo_script.h"
 #include "exe_resources.h"
 #include "files.h"
 #include "helpers.h"
 #include "packed_demo.h"
+#include "path_resolver.h"
+#include "runtime_limits.h"
 #include "temp_guard.h"
 #include "window.h"
 
@@ -29,10 +32,13 @@ constexpr char kCabinetType[] = "CAB";
 // Pause after each stored cabinet.
 constexpr irr::u32 kCabinetPauseMs = 200;
 
-// What each scene folder contributes: meshes, scenes, images, shaders, terrain.
-constexpr const char* kDataPatterns[] = {"*.x",    "*.lws.ini.bin", "*.vorn", "*.jpg",
-                                         "*.png",  "*.jpeg",        "*.bmp",  "*.gif",
-                                         "*.hlsl", "*.vsh",         "*.psh",  "*.raw"};
+// What each scene folder contributes: meshes, scenes, images in every format
+// the engine reads, shaders, terrain. Files the demo names are carried
+// beside these whatever their names (vnDemoFilesList).
+constexpr const char* kDataPatterns[] = {
+    "*.x",   "*.lws.ini.bin", "*.vorn", "*.jpg", "*.png",  "*.jpeg", "*.bmp", "*.gif", "*.tga",
+    "*.pcx", "*.ppm",         "*.pgm",  "*.pbm", "*.psd",  "*.wal",  "*.lmp", "*.rgb", "*.rgba",
+    "*.sgi", "*.int",         "*.inta", "*.bw",  "*.hlsl", "*.vsh",  "*.psh", "*.raw"};
 // The post-effect shader files of the shaders folder.
 constexpr const char* kPostEffectPatterns[] = {"*.dbs", "*.fx", "*.hlsl"};
 // Every format the music layer plays.
@@ -57,12 +63,27 @@ std::string patternText(const std::vector<std::string>& patterns) {
   return text;
 }
 
-// The scene folders of all parts and extras in order, the first of each
-// name (case ignored) kept; false after a message when there are too many.
-bool collectFolders(const vnDemo& demo, std::vector<const char*>* folders) {
+// True when the two folders named from the script's folder are one folder
+// on disk; folders that do not exist are one only when named alike.
+bool sameFolder(const std::string& scriptFolder, const char* a, const char* b) {
+  struct stat first;
+  struct stat second;
+  if (stat(vnResolvePath((scriptFolder + "/" + a).c_str()).c_str(), &first) == 0 &&
+      stat(vnResolvePath((scriptFolder + "/" + b).c_str()).c_str(), &second) == 0) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+  return std::strcmp(a, b) == 0;
+}
+
+// The scene folders of all parts and extras in order, each folder on disk
+// kept once where it first comes; a scene without a folder lies in the
+// script's folder (""). A folder named without a scene counts too. False
+// after a message when there are too many.
+bool collectFolders(const vnDemo& demo, const std::string& scriptFolder,
+                    std::vector<const char*>* folders) {
   std::vector<const char*> all;
-  auto add = [&](const char* folder) {
-    if (folder[0] == '\0') return true;
+  auto add = [&](const char* folder, const char* filename) {
+    if (folder[0] == '\0' && filename[0] == '\0') return true;
     if (all.size() + 1 >= static_cast<size_t>(kPackMaxDirectories)) {
       vnErrorBox("Reached max directories\n");
       return false;
@@ -72,17 +93,33 @@ bool collectFolders(const vnDemo& demo, std::vector<const char*>* folders) {
   };
   for (int p = 0; p < demo.partCount; ++p) {
     const vnDemoPart& part = demo.parts[p];
-    if (!add(part.directory)) return false;
+    if (!add(part.directory, part.filename)) return false;
     for (int e = 0; e < part.extraCount; ++e) {
-      if (!add(part.extras[e].directory)) return false;
+      if (!add(part.extras[e].directory, part.extras[e].filename)) return false;
     }
   }
   for (const char* folder : all) {
     bool seen = false;
-    for (const char* kept : *folders) seen = seen || strcasecmp(kept, folder) == 0;
+    for (const char* kept : *folders) seen = seen || sameFolder(scriptFolder, kept, folder);
     if (!seen) folders->push_back(folder);
   }
   return true;
+}
+
+// True when the packed program finds the script by its name (it plays the
+// first file of its data that matches kPackedScriptPattern); else false
+// after a message.
+bool scriptNameFound(const std::string& script) {
+  const std::string name = std::filesystem::path(script).filename().string();
+  if (fnmatch(vnGlobFromWindowsPattern(kPackedScriptPattern).c_str(), name.c_str(), FNM_CASEFOLD) ==
+      0) {
+    return true;
+  }
+  vnErrorBox(
+      "vnDemoExeBuild: the script %s cannot be packed: a packed demo plays the script whose "
+      "name ends in \".demo.ini\"; rename it\n",
+      script.c_str());
+  return false;
 }
 
 std::string folderOf(const std::string& path) {
@@ -123,8 +160,11 @@ void reportLinksOutside(const char* folder, const std::vector<std::string>& name
 bool planCabinets(const vnDemo& demo, const std::string& script,
                   const std::vector<const char*>& folders, std::vector<CabinetPlan>* plans) {
   const std::string scriptFolder = folderOf(script);
+  vnDemoFileLists named;
+  vnDemoFilesList(demo, scriptFolder, &named);
   std::vector<std::string> data;
   for (const char* folder : folders) vnPackAddDirectoryPatterns(&data, folder);
+  data.insert(data.end(), named.data.begin(), named.data.end());
   if (demo.shadersDirectory[0] != '\0') {
     for (const char* pattern : kPostEffectPatterns) {
       data.push_back(inFolder(demo.shadersDirectory, pattern));
@@ -135,6 +175,7 @@ bool planCabinets(const vnDemo& demo, const std::string& script,
   for (const char* pattern : kMusicPatterns) {
     music.push_back(inFolder(demo.musicDirectory, pattern));
   }
+  music.insert(music.end(), named.music.begin(), named.music.end());
   const std::vector<std::string> defaults(std::begin(kDefaultDataPatterns),
                                           std::end(kDefaultDataPatterns));
   const char* programFolder = vnExeDirectory();
@@ -263,10 +304,14 @@ irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
   const std::string target = std::filesystem::absolute(outputPath, ignored).string();
   const std::string script =
       std::filesystem::absolute(scriptPath ? scriptPath : "", ignored).string();
-  if (vnDemoParseIni(demo, scriptPath) != 0) {
+  if (!vnPathDirectory(script.c_str())) {
+    // The player takes no longer folder: a demo there does not play.
+    vnErrorBox("vnDemoExeBuild: folder longer than %zu characters: %s\n", kMaxFolderPath - 1,
+               script.c_str());
+  } else if (vnDemoParseIni(demo, scriptPath) != 0) {
     vnErrorBox("Failed to load ini file %s\n", scriptPath ? scriptPath : "(null)");
-  } else if (collectFolders(*demo, &folders) && planCabinets(*demo, script, folders, &plans) &&
-             outputAllowed(target, plans)) {
+  } else if (scriptNameFound(script) && collectFolders(*demo, folderOf(script), &folders) &&
+             planCabinets(*demo, script, folders, &plans) && outputAllowed(target, plans)) {
     if (!reserveWorkFile(target, &work)) {
       vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),
                  std::strerror(errno));

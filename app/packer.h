@@ -12,8 +12,13 @@
 constexpr int kPackMaxDirectories = 256;
 
 // Packs the script into the output executable: 0, or -1 after a message.
-// The output must be a new path or an existing regular file that is none of
-// the files packed (the program included); anything else is refused. It is
+// The data cabinet holds each scene folder's files by the folder patterns
+// and every file the demo loads (vnDemoFilesList), the music cabinet the
+// music folder's files by the patterns and the parts' music files. A script
+// whose name the packed program would not find (not "*.demo.ini"), or whose
+// folder is longer than the player takes, is refused before anything is
+// written. The output must be a new path or an existing regular file that is
+// none of the files packed (the program included); anything else is refused. It is
 // written beside its final path and renamed into place only when complete;
 // on failure or any other end nothing is left there and an existing file is
 // untouched.

@@ -8,6 +8,7 @@
 #include "helpers.h"
 #include "input.h"
 #include "modes.h"
+#include "runtime_limits.h"
 #include "scene_animation.h"
 #include "scene_source.h"
 #include "scene_table.h"
@@ -85,7 +86,7 @@ int32_t vnViewScene(const char* path, vnViewOptions* options) {
   }
   const char* folderPart = vnPathDirectory(path);
   if (!folderPart) {
-    vnErrorBox("vnViewScene: folder of %s is too long\n", path);
+    vnErrorBox("vnViewScene: folder longer than %zu characters: %s\n", kMaxFolderPath - 1, path);
     return -1;
   }
   const std::string fileName = vnPathFileName(path);

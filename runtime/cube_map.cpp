@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr int kCubeFaces = 6;
-
-void dropAll(irr::video::IImage* (&faces)[kCubeFaces]) {
+void dropAll(irr::video::IImage* (&faces)[kCubeMapFaces]) {
   for (irr::video::IImage*& face : faces) {
     if (face) face->drop();
     face = nullptr;
@@ -21,6 +19,30 @@ void dropAll(irr::video::IImage* (&faces)[kCubeFaces]) {
 }
 
 }  // namespace
+
+bool vnCubeMapFaceNames(const char* name, std::string (&faces)[kCubeMapFaces]) {
+  const std::string path = vnNativePath(name);
+  // Base and extension split at the last '.' of the file name (not of a
+  // folder); a name without one has faces without an extension.
+  const size_t nameStart =
+      path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+  const size_t dot = path.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+  const std::string base = hasExtension ? path.substr(0, dot) : path;
+  const std::string extension = hasExtension ? path.substr(dot + 1) : std::string();
+  for (int i = 0; i < kCubeMapFaces; ++i) {
+    char face[kCubeFaceNameSize];
+    const int length = hasExtension ? std::snprintf(face, sizeof face, "%s%02d.%s", base.c_str(), i,
+                                                    extension.c_str())
+                                    : std::snprintf(face, sizeof face, "%s%02d", base.c_str(), i);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof face) {
+      vnErrorBox("CubeMap: Fail to load '%s%02d.%s'\n", base.c_str(), i, extension.c_str());
+      return false;
+    }
+    faces[i] = face;
+  }
+  return true;
+}
 
 irr::video::ITexture* vnCubeMapLoad(const char* name) {
   if (std::strlen(name) >= kCubeMapNameSize) {
@@ -33,29 +55,13 @@ irr::video::ITexture* vnCubeMapLoad(const char* name) {
   irr::video::ITexture* cached = driver->findTexture(path.c_str());
   if (cached && cached->getTextureType() == irr::video::ETT_CUBE) return cached;
 
-  // Base and extension split at the last '.' of the file name (not of a
-  // folder); a name without one has faces without an extension.
-  const size_t nameStart =
-      path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
-  const size_t dot = path.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && dot >= nameStart;
-  const std::string base = hasExtension ? path.substr(0, dot) : path;
-  const std::string extension = hasExtension ? path.substr(dot + 1) : std::string();
-
-  irr::video::IImage* faces[kCubeFaces] = {};
-  for (int i = 0; i < kCubeFaces; ++i) {
-    char face[kCubeFaceNameSize];
-    const int length = hasExtension ? std::snprintf(face, sizeof face, "%s%02d.%s", base.c_str(), i,
-                                                    extension.c_str())
-                                    : std::snprintf(face, sizeof face, "%s%02d", base.c_str(), i);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof face) {
-      vnErrorBox("CubeMap: Fail to load '%s%02d.%s'\n", base.c_str(), i, extension.c_str());
-      dropAll(faces);
-      return nullptr;
-    }
-    faces[i] = driver->createImageFromFile(face);
+  std::string names[kCubeMapFaces];
+  if (!vnCubeMapFaceNames(name, names)) return nullptr;
+  irr::video::IImage* faces[kCubeMapFaces] = {};
+  for (int i = 0; i < kCubeMapFaces; ++i) {
+    faces[i] = driver->createImageFromFile(names[i].c_str());
     if (!faces[i]) {
-      vnErrorBox("CubeMap: Fail to load '%s'\n", face);
+      vnErrorBox("CubeMap: Fail to load '%s'\n", names[i].c_str());
       dropAll(faces);
       return nullptr;
     }

@@ -32,8 +32,8 @@ const char* vnOpenFileDialog(const char* title, const char* filter);
 // is longer than kMaxPathPart - 1 characters).
 const char* vnPathFileName(const char* path);
 // The folder of a path with its trailing separator ("" for a bare file
-// name); null when it is longer than kMaxFolderPath - 1 characters, which no
-// current folder can be.
+// name); null when the folder without it is longer than kMaxFolderPath - 1
+// characters, which no current folder can be.
 const char* vnPathDirectory(const char* path);
 // The absolute form of a path against the current folder, with "." and ".."
 // resolved; "" when it fails or is longer than kMaxPath - 1 characters.

@@ -48,10 +48,9 @@ void registerObject(vnObject* object) {
   vnObjectFreezeAnimation(object);
 }
 
-// The path a mesh file name is loaded from: the name itself when it is a
-// path (absolute, or written with '\' on Windows), else the current folder
-// and the name. Empty when it does not fit.
-std::string meshPath(const char* fileName) {
+}  // namespace
+
+std::string vnObjectMeshPath(const char* fileName) {
   std::string path;
   if (std::strchr(fileName, '\\') || fileName[0] == '/') {
     path = vnNativePath(fileName);
@@ -60,8 +59,6 @@ std::string meshPath(const char* fileName) {
   }
   return path.size() < kObjectPathSize ? path : std::string();
 }
-
-}  // namespace
 
 vnObject* vnObjectGet(irr::s32 id) {
   IdList* list = vnApp()->objectList;
@@ -86,7 +83,7 @@ void vnObjectFreezeAnimation(vnObject* object) {
 void vnObjectLoad(const char* fileName, irr::s32 id) {
   vnObject* object = newRecord(id);
   if (!object) return;
-  const std::string path = meshPath(fileName);
+  const std::string path = vnObjectMeshPath(fileName);
   if (path.empty()) {
     vnErrorBox("vnObjectLoad: path too long for '%s'", fileName);
     delete object;

@@ -8,13 +8,17 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 #include "surface_state.h"
 #include "surfaces.h"
 
 // Surfaces one object sets up; further surfaces are reported and left out.
 constexpr irr::s32 MAX_SURFACES = 65;
-// The path a mesh file is loaded from, terminator included.
-constexpr size_t kObjectPathSize = 2048;
+// The path a mesh file is loaded from, terminator included: Linux's
+// PATH_MAX, so that a mesh in a folder of kMaxFolderPath - 1 characters
+// loads by its whole path.
+constexpr size_t kObjectPathSize = 4096;
 
 struct vnObject {
   irr::s32 id;             // the object's id, also the engine id of its node
@@ -39,6 +43,10 @@ struct vnObject {
 // folder; a '\' in it is a separator. Nothing is registered when the file
 // does not load or the node cannot be made (the caller reports it).
 void vnObjectLoad(const char* fileName, irr::s32 id);
+// The path a mesh file name is loaded from: the name itself when it is a
+// path (absolute, or written with '\' on Windows), else the current folder
+// and the name. Empty when it is kObjectPathSize characters or longer.
+std::string vnObjectMeshPath(const char* fileName);
 // A new node on the mesh of the source object, registered under the new id.
 // Nothing happens for a source that is missing, a terrain, or itself shared.
 void vnObjectClone(irr::s32 newId, irr::s32 sourceId);

@@ -29,7 +29,8 @@ const char* vnPathFileName(const char* path) {
 }
 
 const char* vnPathDirectory(const char* path) {
-  static char buffer[kMaxFolderPath];
+  // The longest current folder and its separator.
+  static char buffer[kMaxFolderPath + 1];
   const std::string text = path;
   return vnCopyToBuffer(buffer, text.substr(0, fileNameStart(text))) ? buffer : nullptr;
 }

@@ -10,6 +10,8 @@
 
 #include <irrlicht.h>
 
+#include <string>
+
 #include "surface_state.h"
 
 struct shaderCtx_s;
@@ -18,6 +20,7 @@ struct shaderCtx_s;
 // loaded and reported but bound nowhere.
 constexpr irr::s32 kSurfaceMaterialLayers = irr::video::MATERIAL_MAX_TEXTURES;
 // A cube map name and the file names of its six faces.
+constexpr int kCubeMapFaces = 6;
 constexpr size_t kCubeMapNameSize = 260;
 constexpr size_t kCubeFaceNameSize = 256;
 
@@ -65,3 +68,6 @@ irr::s32 vnSurfaceChannelFind(const SurfaceState* surface, const char* reference
 // sky00.jpg to sky05.jpg as the faces +X, -X, +Y, -Y, +Z, -Z. Null after a
 // message when a face does not load or the driver cannot make the texture.
 irr::video::ITexture* vnCubeMapLoad(const char* name);
+// The file names of the six faces of a cube map name, in that order; false
+// after a message when one does not fit kCubeFaceNameSize.
+bool vnCubeMapFaceNames(const char* name, std::string (&faces)[kCubeMapFaces]);

@@ -31,31 +31,33 @@ bool derivedName(char (&buffer)[kTerrainDerivedNameSize], const std::string& bas
 
 irr::s32 vnIsTerrain(const char* fileName) { return std::strstr(fileName, ".terrain") ? 1 : 0; }
 
-irr::scene::ITerrainSceneNode* vnTerrainLoad(const char* fileName) {
+bool vnTerrainFileNames(const char* fileName, vnTerrainFiles* files) {
   if (std::strlen(fileName) >= kTerrainFileNameSize) {
     vnErrorBox("vnTerrainLoad: file name too long '%s'", fileName);
-    return nullptr;
+    return false;
   }
   const char* layer = std::strstr(fileName, ".layer");
   const std::string base = layer ? std::string(fileName, layer) : std::string(fileName);
-  char heightRaw[kTerrainDerivedNameSize];
-  char heightImage[kTerrainDerivedNameSize];
-  char colorTexture[kTerrainDerivedNameSize];
-  char detailTexture[kTerrainDerivedNameSize];
-  if (!derivedName(heightRaw, base, "_height.raw") ||
-      !derivedName(heightImage, base, "_height.bmp") ||
-      !derivedName(colorTexture, base, "_texture.jpg") ||
-      !derivedName(detailTexture, base, "_details.jpg")) {
+  std::memcpy(files->base, base.c_str(), base.size() + 1);
+  if (!derivedName(files->heightRaw, base, "_height.raw") ||
+      !derivedName(files->heightImage, base, "_height.bmp") ||
+      !derivedName(files->colorTexture, base, "_texture.jpg") ||
+      !derivedName(files->detailTexture, base, "_details.jpg")) {
     vnErrorBox("vnTerrainLoad: file name too long '%s'", fileName);
-    return nullptr;
+    return false;
   }
+  return true;
+}
 
+irr::scene::ITerrainSceneNode* vnTerrainLoad(const char* fileName) {
+  vnTerrainFiles files;
+  if (!vnTerrainFileNames(fileName, &files)) return nullptr;
   irr::s32 width = 0;
   irr::s32 height = 0;
-  irr::io::IReadFile* heightMap = openHeightMapFileRaw(heightRaw, &width, &height);
-  if (!heightMap) heightMap = vnHeightMapOpenImage(heightImage, &width, &height);
+  irr::io::IReadFile* heightMap = openHeightMapFileRaw(files.heightRaw, &width, &height);
+  if (!heightMap) heightMap = vnHeightMapOpenImage(files.heightImage, &width, &height);
   if (!heightMap) {
-    vnErrorBox("Cannot load height map file '%s'", heightImage);
+    vnErrorBox("Cannot load height map file '%s'", files.heightImage);
     return nullptr;
   }
 
@@ -69,17 +71,18 @@ irr::scene::ITerrainSceneNode* vnTerrainLoad(const char* fileName) {
   }
   heightMap->drop();
   if (!terrain) {
-    vnErrorBox("Cannot load terrain basename='%s'. Check height map file '%s'", base.c_str(),
-               heightImage);
+    vnErrorBox("Cannot load terrain basename='%s'. Check height map file '%s'", files.base,
+               files.heightImage);
     return nullptr;
   }
 
   terrain->setMaterialFlag(irr::video::EMF_LIGHTING, false);
   irr::video::IVideoDriver* driver = app->driver;
-  if (irr::video::ITexture* color = driver->getTexture(vnNativePath(colorTexture).c_str())) {
+  if (irr::video::ITexture* color = driver->getTexture(vnNativePath(files.colorTexture).c_str())) {
     terrain->setMaterialTexture(0, color);
   }
-  if (irr::video::ITexture* detail = driver->getTexture(vnNativePath(detailTexture).c_str())) {
+  if (irr::video::ITexture* detail =
+          driver->getTexture(vnNativePath(files.detailTexture).c_str())) {
     terrain->setMaterialTexture(1, detail);
     terrain->setMaterialType(irr::video::EMT_DETAIL_MAP);
     terrain->scaleTexture(1.0f, kDetailRepeat);

@@ -14,8 +14,20 @@ constexpr size_t kTerrainDerivedNameSize = 136;
 // Full-scale value of a raw height sample.
 constexpr double kHeightSampleMax = 65535.0;
 
+// The files a terrain is built from, named after the object's file name.
+struct vnTerrainFiles {
+  char base[kTerrainFileNameSize];              // the file name cut at its first ".layer"
+  char heightRaw[kTerrainDerivedNameSize];      // base + "_height.raw", tried first
+  char heightImage[kTerrainDerivedNameSize];    // base + "_height.bmp"
+  char colorTexture[kTerrainDerivedNameSize];   // base + "_texture.jpg"
+  char detailTexture[kTerrainDerivedNameSize];  // base + "_details.jpg"
+};
+
 // 1 when the file name holds ".terrain" (case counts), else 0.
 irr::s32 vnIsTerrain(const char* fileName);
+// Fills the names of the terrain's files from the object's file name; false
+// after a message when the name or a name made from it does not fit.
+bool vnTerrainFileNames(const char* fileName, vnTerrainFiles* files);
 // The terrain node, or null after a message when no height map loads or the
 // node cannot be made. A missing colour or detail texture is no error.
 irr::scene::ITerrainSceneNode* vnTerrainLoad(const char* fileName);

@@ -39,8 +39,10 @@ struct vnPackRecord {
 extern int32_t vnStreamMode;
 extern void *vnStreamArchive;
 
-// Length of the path buffers, terminator included.
-constexpr int32_t VN_STREAM_PATH_SIZE = 2048;
+// Length of the path buffers, terminator included: Linux's PATH_MAX, the
+// longest whole path the system opens, so that a file in a folder of the
+// longest length the player takes (2047 characters) opens by its full path.
+constexpr int32_t VN_STREAM_PATH_SIZE = 4096;
 
 vnStream *vnStreamOpen(const char *name, const char *mode);
 vnStream *vnStreamOpenInMemory(const char *name, const char *mode);

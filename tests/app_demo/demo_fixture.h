@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ using Rgb3 = std::array<float, 3>;
 
 // A scene: the backdrop's zenith colour, one camera at the origin looking
 // along +Z, and a number of cards (4 x 4 quads of one mesh file) 10 ahead of
-// it, all in one place.
-inline std::string backdropScene(Rgb3 zenith, int cards = 0) {
+// it, all in one place. The cards' source object is "<object>.lwo", so their
+// mesh file is "<object>.layer1.x" in the scene's folder.
+inline std::string backdropScene(Rgb3 zenith, int cards = 0, const std::string& object = "card") {
   VornWriter w;
   auto held = [&](const std::string& name, float value) {
     w.chan(name, 2, {Run::hold(kSceneFrames, value)});
@@ -41,12 +43,12 @@ inline std::string backdropScene(Rgb3 zenith, int cards = 0) {
   w.propInt("renderOpts", 0).close().close();
   w.open("BKDR").open("PRPS").propVec3("zenith", zenith[0], zenith[1], zenith[2]).close().close();
   for (int i = 0; i < cards; ++i) {
-    w.open("OBJE").name("card:Layer1").fnam("card.lwo").open("PRPS");
+    w.open("OBJE").name(object + ":Layer1").fnam(object + ".lwo").open("PRPS");
     w.propInt("numPoints", 4).propInt("numPolygons", 2).propInt("shadowOpts", 0).close().close();
   }
   w.open("CAME").name("cam").open("PRPS").propFloat2("fovAngles", 1.0f, 1.0f).close().close();
   if (cards > 0) {
-    w.open("CGRP").name("Vorn.World:card:Layer1");
+    w.open("CGRP").name("Vorn.World:" + object + ":Layer1");
     held("Position.Z", 10);
     held("Scale.X", 1);
     held("Scale.Y", 1);
@@ -56,13 +58,26 @@ inline std::string backdropScene(Rgb3 zenith, int cards = 0) {
   return w.bytes();
 }
 
-// The card's mesh: white, 4 x 4, facing the camera.
-inline std::string cardMesh() {
+// The card's mesh: white, 4 x 4, facing the camera; its material names the
+// texture when one is given.
+inline std::string cardMesh(const std::string& texture = "") {
   XMesh quad = xQuad(4.0f);
-  quad.materials = {{{1, 1, 1, 1}, ""}};
+  quad.materials = {{{1, 1, 1, 1}, texture}};
   XWriter x;
   x.mesh(quad);
   return x.text();
+}
+
+// The longest folder the player takes (the longest current folder), in
+// characters, as the README states it.
+constexpr size_t kLongestFolder = 2047;
+
+// A folder below the base whose absolute name is exactly length characters
+// long, made of components of at most 201 characters; the caller makes it.
+inline std::string folderOfLength(const std::string& base, size_t length) {
+  std::string folder = base;
+  while (length - folder.size() > 202) folder += "/" + std::string(200, 'd');
+  return folder + "/" + std::string(length - folder.size() - 1, 'e');
 }
 
 // A demo folder: the setup file and whatever the test adds.
@@ -87,6 +102,14 @@ class DemoFolder {
  private:
   TempDir dir_;
 };
+
+// The names without the files that the tests' harness keeps in a demo
+// folder (the setup file, what the audio driver and the player wrote): what
+// remains belongs to the demo.
+inline std::set<std::string> withoutHarnessFiles(std::set<std::string> names) {
+  for (const char* harness : {"vorn-setup.ini", "played.raw", "player.err"}) names.erase(harness);
+  return names;
+}
 
 // The player on a demo script, as its own process in the demo's folder, with
 // SDL's disk audio driver writing what it plays into the folder. Entries of

@@ -132,7 +132,9 @@ TEST_F(DemoLoad, AScriptsFolderIsUsedWholeOrRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(vnDemoLoad(record_, far.c_str()), -1);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find(far), std::string::npos) << err;
+  EXPECT_NE(err.find("folder longer than 2047 characters: " + far.substr(0, 500)),
+            std::string::npos)
+      << err;
   vnDemoUnload(record_);
 }
 

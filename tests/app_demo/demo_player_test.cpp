@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "demo_fixture.h"
+#include "image_writer.h"
 #include "wav_file.h"
 #include "x11_screen.h"
 
@@ -343,7 +344,7 @@ TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedWithItsReasonAndNothing
                                         part("part.end", "time=600000"));
     Player player(demo_, "missing.demo.ini");
     ASSERT_TRUE(player.waitForExit());
-    EXPECT_EQ(player.status(), 0);
+    EXPECT_EQ(player.status(), 255);  // -1: the demo did not load
     EXPECT_NE(player.err().find(c.message), std::string::npos) << player.err();
     EXPECT_EQ(player.err().find("Fail to load music m49.wav"), std::string::npos);
   }
@@ -360,6 +361,45 @@ TEST_F(DemoPlayer, ClosingTheWindowEndsTheDemo) {
   vorn_test::requestClose(window);
   ASSERT_TRUE(player.waitForExit());
   EXPECT_EQ(player.status(), 0);
+}
+
+TEST_F(DemoPlayer, ADemoInTheLongestFolderPlaysAndOneInALongerFolderIsRefused) {
+  // A scene with a textured card and its music, all named from the folder.
+  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
+    SCOPED_TRACE(length);
+    const std::string folder = vorn_test::folderOfLength(demo_.dir(), length);
+    std::filesystem::create_directories(folder);
+    const std::string inside = folder.substr(demo_.dir().size() + 1) + "/";
+    demo_.write(inside + "card.vorn", vorn_test::backdropScene(kRed, 1));
+    demo_.write(inside + "card.layer1.x", vorn_test::cardMesh("tex.bmp"));
+    vorn_test::writeBmp(folder + "/tex.bmp", vorn_test::Image(2, 2, {0, 0, 255, 255}));
+    demo_.write(inside + "tune.wav",
+                vorn_test::wavBytes(vorn_test::markedSamples(vorn_test::kWavRate / 2, 7)));
+    const std::string script = demo_.write(
+        inside + "long.demo.ini", part("part.1", "time=0\nfilename=card.vorn\nmusic=tune.wav") +
+                                      part("part.end", "time=1000"));
+    Player player(demo_, script);
+    if (length == vorn_test::kLongestFolder) {
+      const unsigned long window = waitForWindow(player);
+      ASSERT_NE(window, 0u) << player.err();
+      // The card shows its blue texture in front of the red backdrop.
+      EXPECT_TRUE(waitForCentre(player, window, [](const Rgb& c) {
+        return c.b > 2 * c.r && c.b > 2 * c.g;
+      })) << player.err();
+      ASSERT_TRUE(player.waitForExit());
+      EXPECT_EQ(player.status(), 0) << player.err();
+      for (const char* word : {"cannot", "Fail", "Could not open"}) {
+        EXPECT_EQ(player.err().find(word), std::string::npos) << player.err();
+      }
+    } else {
+      ASSERT_TRUE(player.waitForExit());
+      EXPECT_EQ(player.status(), 255);
+      // The path is named as far as the message's length allows.
+      EXPECT_NE(player.err().find("folder longer than 2047 characters: " + script.substr(0, 500)),
+                std::string::npos)
+          << player.err();
+    }
+  }
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(ObjectViewer, AnObjectThatDoesNotLoadIsReported) {
     SCOPED_TRACE(name);
     Player player(demo_, name);
     ASSERT_TRUE(player.waitForExit());
-    EXPECT_EQ(player.status(), 0);
+    EXPECT_EQ(player.status(), 255);  // -1: the object did not load
     EXPECT_NE(player.err().find(std::string("Failed to load object ") + name + "\n"),
               std::string::npos)
         << player.err();

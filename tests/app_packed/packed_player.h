@@ -31,12 +31,15 @@ class PackedPlayer : public ChildProcess {
   bool packed() const { return std::filesystem::exists(dir_.path("run/demo")); }
   const std::string& packOutput() const { return packOutput_; }
 
-  // Starts it; prepare, when given, changes how (streams, signals, group).
-  void start(void (*prepare)(Options*) = nullptr) {
+  // Starts it; prepare, when given, changes how (streams, signals, group);
+  // entries of the environment ("NAME=value") are set after the usual ones.
+  void start(void (*prepare)(Options*) = nullptr,
+             const std::vector<std::string>& environment = {}) {
     Options options{dir_.path("run"),
                     {"./demo"},
                     {"TMPDIR=" + tmp(), "SDL_AUDIODRIVER=dummy"},
                     dir_.path("player.err")};
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     if (prepare) prepare(&options);
     launch(options);
   }

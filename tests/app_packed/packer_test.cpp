@@ -11,9 +11,13 @@
 
 #include "cabinet.h"
 #include "child_process.h"
+#include "demo_fixture.h"
 #include "exe_resources.h"
+#include "image_writer.h"
+#include "packed_cabinets.h"
 #include "packing_files.h"
 #include "run_program.h"
+#include "sample_scene.h"
 #include "temp_dir.h"
 
 namespace {
@@ -40,22 +44,7 @@ class Packer : public testing::Test {
  protected:
   // The files of the output's cabinet of that id, unpacked into a folder.
   Names cabinetFiles(const std::string& executable, uint32_t id) {
-    vnResourceTable table;
-    std::string error;
-    EXPECT_EQ(vnResourceTableRead(executable, &table, &error), vnResourceTableState::kPresent)
-        << error;
-    const vnResourceEntry* entry = vnResourceFind(table, "CAB", id);
-    if (!entry) {
-      ADD_FAILURE() << "no cabinet " << id;
-      return {};
-    }
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(vnResourceRead(executable, *entry, &bytes, &error)) << error;
-    const std::string folder = dir_.path("unpacked-" + std::to_string(id));
-    fs::create_directories(folder);
-    EXPECT_TRUE(vnCabinetExtract(dir_.write("cab-" + std::to_string(id), bytes), folder, &error))
-        << error;
-    return treeFiles(folder);
+    return vorn_test::cabinetFiles(executable, id, dir_.dir());
   }
   void writeDemo(const std::string& script) {
     writeFile(demo("t.demo.ini"), script);
@@ -107,7 +96,7 @@ TEST_F(Packer, StoresTheFourCabinets) {
   writeFile(demo("music/readme.txt"), "not packed");
   const vorn_test::ProgramResult result =
       pack(dir_.path("demo"), "../out/demo-player", "t.demo.ini");
-  EXPECT_EQ(result.status, 255) << result.err;  // the packer's run always ends with -1
+  EXPECT_EQ(result.status, 0) << result.err;  // written: the run did what was asked
   ASSERT_TRUE(fs::exists(out("demo-player"))) << result.err;
   EXPECT_EQ(treeFiles(dir_.path("out")), Names{"demo-player"});
   struct stat info;
@@ -365,6 +354,132 @@ TEST_F(Packer, LinksLeadingOutsideTheDemoArePackedAndNamed) {
   const Names packed = cabinetFiles(out("player"), 500);
   EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/key.png"), packed.end());
   EXPECT_EQ(readFile(dir_.path("unpacked-500/scenes/key.png")), "private");
+}
+
+TEST_F(Packer, ScriptsTheProgramWouldNotFindAreRefused) {
+  // The packed program plays the first "*.demo.ini" of its data.
+  for (const char* name : {"t.ini", "t.demo.ini.bak", "demo.ini"}) {
+    SCOPED_TRACE(name);
+    writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+    fs::rename(demo("t.demo.ini"), demo(name));
+    const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), name);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_NE(result.err.find("the script " + demo(name) +
+                              " cannot be packed: a packed demo plays the script whose name "
+                              "ends in \".demo.ini\""),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+    fs::remove(demo(name));
+  }
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  fs::rename(demo("t.demo.ini"), demo("T.DEMO.INI"));
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "T.DEMO.INI");
+  EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(Packer, EveryKindOfFileASceneNamesIsPackedWhateverItsFolderAndExtension) {
+  // Nothing here is taken by the folder patterns: only the scene's names lead
+  // to these files. The shader names its files as written on Windows ('/'
+  // separates words in its annotation).
+  sample_demo::Scene scene;
+  scene.name = "k.lws";
+  scene.objects = {{"m/orb:Layer1", "m/orb.lwo", {}},
+                   {"t/land.terrain:Layer1", "t/land.terrain.lwo", {}}};
+  sample_demo::Surface skin{
+      "skin",
+      {sample_demo::SurfaceProp::image("BaseColor_tex_image", "img/rock.img")},
+      "fx/glass.hlsl",
+      {}};
+  scene.meshes = {{"m/orb.lwo", {skin}}};
+  sample_demo::Emitter sparks;
+  sparks.name = "sparks";
+  sparks.generatorSize = {1, 1, 1};
+  sparks.image = "fx/spark.pic";
+  scene.emitters = {sparks};
+  writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=k.vorn\n");
+  writeFile(demo("scenes/k.vorn"), scene.bytes());
+  writeFile(demo("scenes/m/orb.layer1.x"), vorn_test::cardMesh("skin.dat"));
+  vorn_test::writeBmp(demo("scenes/m/skin.dat"), vorn_test::Image(2, 2, {0, 0, 255, 255}));
+  writeFile(demo("scenes/t/land.terrain_height.raw"), std::string(257 * 257 * 2, '\0'));
+  writeFile(demo("scenes/t/land.terrain_texture.jpg"), "terrain colour");
+  writeFile(demo("scenes/img/rock.img"), "surface image");
+  writeFile(demo("scenes/fx/glass.hlsl"),
+            "// [VORN_BEGIN]\n//texture 0 Color\n//texture 1 fx\\noise.q\n"
+            "//texture 2 sky\\sky.png cube\n// [VORN_END]\n");
+  writeFile(demo("scenes/fx/noise.q"), "shader texture");
+  for (int face = 0; face < 6; ++face) {
+    writeFile(demo("scenes/sky/sky0" + std::to_string(face) + ".png"), "cube face");
+  }
+  writeFile(demo("scenes/fx/spark.pic"), "particle image");
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  EXPECT_EQ(result.status, 0) << result.err;
+  const Names packed = cabinetFiles(out("player"), 500);
+  for (const char* name : {"scenes/k.vorn", "scenes/m/orb.layer1.x", "scenes/m/skin.dat",
+                           "scenes/t/land.terrain_height.raw", "scenes/t/land.terrain_texture.jpg",
+                           "scenes/img/rock.img", "scenes/fx/glass.hlsl", "scenes/fx/noise.q",
+                           "scenes/sky/sky00.png", "scenes/sky/sky05.png", "scenes/fx/spark.pic"}) {
+    EXPECT_NE(std::find(packed.begin(), packed.end(), name), packed.end()) << name;
+  }
+  // The terrain's missing detail texture is only tried, and not reported.
+  EXPECT_EQ(result.err.find("land.terrain_details.jpg"), std::string::npos) << result.err;
+}
+
+TEST_F(Packer, FilesTheDemoNamesThatCannotBePackedAreNamed) {
+  // A mesh that is missing, one outside the demo's folder, a texture a mesh
+  // names that is missing, and a music file that is missing: the rest packs.
+  writeDemo(
+      "[setup]\nmusicdirectory=music\n"
+      "[part.1]\ntime=0\ndirectory=scenes\nfilename=gone.vorn\nmusic=lost.ogg\n"
+      "[part.2]\ntime=10\ndirectory=scenes\nfilename=away.vorn\n"
+      "[part.3]\ntime=20\ndirectory=scenes\nfilename=tex.vorn\n");
+  writeFile(demo("scenes/gone.vorn"), vorn_test::backdropScene({1, 0, 0}, 1, "m/gone"));
+  writeFile(demo("scenes/away.vorn"), vorn_test::backdropScene({1, 0, 0}, 1, "../../away/o"));
+  writeFile(dir_.path("away/o.layer1.x"), vorn_test::cardMesh());
+  writeFile(demo("scenes/tex.vorn"), vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
+  writeFile(demo("scenes/m/card.layer1.x"), vorn_test::cardMesh("lost.tga"));
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  EXPECT_EQ(result.status, 0) << result.err;
+  for (const std::string& named :
+       {demo("scenes/m/gone.layer1.x") + ", named by scenes/gone.vorn, is not packed: no such file",
+        dir_.path("away/o.layer1.x") +
+            ", named by scenes/away.vorn, is not packed: it lies "
+            "outside the demo's folder " +
+            dir_.path("demo"),
+        std::string("Could not open file of texture: lost.tga"),
+        demo("music/lost.ogg") + ", named by the script, is not packed: no such file"}) {
+    EXPECT_NE(result.err.find(named), std::string::npos) << named << "\n" << result.err;
+  }
+  const Names packed = cabinetFiles(out("player"), 500);
+  EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/m/card.layer1.x"), packed.end());
+}
+
+TEST_F(Packer, ADemoInTheLongestFolderPacksAndOneInALongerFolderIsRefused) {
+  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
+    SCOPED_TRACE(length);
+    const std::string folder = vorn_test::folderOfLength(dir_.path("long"), length);
+    writeFile(folder + "/long.demo.ini", "[part.1]\ntime=0\nfilename=card.vorn\n");
+    writeFile(folder + "/loading.png", "loading image");
+    writeFile(folder + "/card.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
+    writeFile(folder + "/m/card.layer1.x", vorn_test::cardMesh("tex.tga"));
+    vorn_test::writeTga(folder + "/m/tex.tga", vorn_test::Image(2, 2, {0, 0, 255, 255}));
+    const vorn_test::ProgramResult result =
+        pack(dir_.path(""), out("player"), folder + "/long.demo.ini");
+    if (length == vorn_test::kLongestFolder) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(
+          cabinetFiles(out("player"), 500),
+          (Names{"card.vorn", "loading.png", "long.demo.ini", "m/card.layer1.x", "m/tex.tga"}));
+      fs::remove(out("player"));
+    } else {
+      EXPECT_EQ(result.status, 255);
+      // The path is named as far as the message's length allows.
+      EXPECT_NE(result.err.find("folder longer than 2047 characters: " + folder.substr(0, 500)),
+                std::string::npos)
+          << result.err;
+      EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
+    }
+  }
 }
 
 TEST_F(Packer, ScriptThatDoesNotLoad) {

@@ -46,7 +46,9 @@ TEST(ModeChoice, ArgumentListsChooseTheRun) {
       {{"a.vorn", "-binary"}, false, vnRunKind::Run, "a.vorn", save, 0},
       {{"-demoexe", "out", "d.demo.ini"}, false, vnRunKind::Pack, "out", 0, 0},
       {{"-demoexe", "out", "d.demo.ini"}, true, vnRunKind::Pack, "out", 0, 0},
-      {{"-demoexe", "d.demo.ini"}, false, vnRunKind::Run, "d.demo.ini", save, 0},
+      // Fewer than two arguments: how it is used, also in a packed program.
+      {{"-demoexe", "d.demo.ini"}, false, vnRunKind::PackUsage, nullptr, 0, 0},
+      {{"-demoexe"}, true, vnRunKind::PackUsage, nullptr, 0, 0},
       {{"-demoexe", "out", "d.demo.ini", "x"}, false, vnRunKind::Run, "out", save, 0},
       {{"a.vorn", "-framestart", "25", "-paused", "-ride"},
        true,
@@ -95,8 +97,8 @@ TEST(ModeChoice, ArgumentListsChooseTheRun) {
         vnChooseRun(static_cast<int>(argv.size()), argv.data(), c.packed ? packedYes : packedNo);
     EXPECT_EQ(choice.kind, c.kind) << describe(c);
     // The resources are looked at only after "-binary" and "-demoexe".
-    EXPECT_EQ(asked, c.kind != vnRunKind::Convert && c.kind != vnRunKind::Pack) << describe(c);
-    if (c.kind == vnRunKind::Packed) continue;
+    EXPECT_EQ(asked, c.kind == vnRunKind::Run || c.kind == vnRunKind::Packed) << describe(c);
+    if (c.kind == vnRunKind::Packed || c.kind == vnRunKind::PackUsage) continue;
     if (c.path) {
       EXPECT_STREQ(choice.path, c.path) << describe(c);
     } else {

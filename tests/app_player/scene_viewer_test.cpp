@@ -208,11 +208,15 @@ TEST_F(SceneViewer, ASceneIsLoadedFromItsWholeFolderPastWindowsPathLimit) {
   quit();
 }
 
-TEST_F(SceneViewer, AFileOfNoKnownKindOpensAndClosesTheDisplay) {
-  const std::string text = folder_.write("notes.txt", "no scene\n");
-  ViewerProcess viewer(folder_.dir(), {text});
-  ASSERT_TRUE(viewer.waitForExit()) << viewer.err();
-  EXPECT_EQ(viewer.status(), 0) << viewer.err();
+TEST_F(SceneViewer, ASceneThatDoesNotLoadEndsWithMinusOne) {
+  const std::string broken = folder_.write("broken.vorn", "not a scene\n");
+  for (const std::string& path : {broken, folder_.path("missing.vorn")}) {
+    SCOPED_TRACE(path);
+    ViewerProcess viewer(folder_.dir(), {path});
+    ASSERT_TRUE(viewer.waitForExit()) << viewer.err();
+    EXPECT_EQ(viewer.status(), 255) << viewer.err();
+    EXPECT_NE(viewer.err().find("Failed to load scene"), std::string::npos) << viewer.err();
+  }
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 #include "demo_fixture.h"
+#include "opened_files.h"
+#include "packed_cabinets.h"
 #include "packed_player.h"
 #include "sample_content.h"
 #include "window_grab.h"
@@ -132,13 +136,31 @@ TEST_F(SampleDemo, TheGlowPartDiffersFromTheSameFrameWithoutGlow) {
   EXPECT_EQ(corner(shots[0]), corner(shots[1]));
 }
 
-TEST(SamplePacked, PlaysFromAnEmptyFolder) {
+// The folder run opens every file of the demo before its first part shows;
+// the packed program carries each of them and plays every part.
+TEST(SamplePacked, CarriesWhatItsFolderLoadsAndPlaysFromAnEmptyFolder) {
+  vorn_test::DemoFolder demo;
+  ASSERT_TRUE(sample_demo::writeSampleDemo(demo.dir(), true));
+  std::set<std::string> loaded;
+  {
+    vorn_test::OpenedFiles opened(demo.dir());
+    ASSERT_TRUE(opened.watching());
+    vorn_test::Player folder(demo, sample_demo::kScriptName);
+    const unsigned long window = waitForWindow(folder);
+    ASSERT_NE(window, 0u) << folder.err();
+    ASSERT_GT(waitForPart(folder, window, 0).width, 0u) << folder.err();
+    folder.signal(SIGTERM);
+    ASSERT_TRUE(folder.waitForExit(kPatienceSeconds));
+    loaded = vorn_test::withoutHarnessFiles(opened.names());
+  }
+  ASSERT_FALSE(loaded.empty());
+
   vorn_test::TempDir work;
-  ASSERT_TRUE(sample_demo::writeSampleDemo(work.path("demo"), true));
   const std::string setup = "[Setup]\ndisplay=" + std::to_string(vorn_test::kDemoWindow) + " " +
                             std::to_string(vorn_test::kDemoWindow) + " 32\nwindowed=1\n";
-  vorn_test::PackedPlayer player(work, work.path("demo/") + sample_demo::kScriptName, setup);
+  vorn_test::PackedPlayer player(work, demo.path(sample_demo::kScriptName), setup);
   ASSERT_TRUE(player.packed()) << player.packOutput();
+  vorn_test::expectCarried(work.path("run/demo"), work.path("cabinets"), loaded);
   player.start();
   const unsigned long window = waitForWindow(player);
   ASSERT_NE(window, 0u) << player.err();

@@ -35,7 +35,9 @@ TEST(PathNames, PartsTooLongForTheirBufferAreRefused) {
   // Folders are used whole up to the longest current folder, never cut.
   const std::string deep = "/" + std::string(200, 'f') + "/" + std::string(200, 'g') + "/";
   EXPECT_EQ(vnPathDirectory((deep + "x").c_str()), deep);
-  const std::string longest = "/" + std::string(kMaxFolderPath - 3, 'f') + "/";
+  // The longest current folder (kMaxFolderPath - 1 characters) with its
+  // separator; one character more is refused.
+  const std::string longest = "/" + std::string(kMaxFolderPath - 2, 'f') + "/";
   EXPECT_EQ(vnPathDirectory((longest + "x").c_str()), longest);
   EXPECT_EQ(vnPathDirectory(("/f" + longest + "x").c_str()), nullptr);
 }
