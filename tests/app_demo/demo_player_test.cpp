@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -407,11 +409,12 @@ TEST_F(DemoPlayer, AFifoWhereAFileIsExpectedFailsAsAMissingFileDoes) {
       player.launch({demo_.dir(),
                      {vorn_test::binPath("vorn"), c.argument},
                      {"SDL_AUDIODRIVER=dummy"},
-                     demo_.path("said.txt"),
+                     demo_.path("err.txt"),
                      false,
-                     true});
+                     demo_.path("out.txt")});
       ASSERT_TRUE(player.waitForExit(kBoundSeconds)) << (fifo ? "FIFO" : "missing file");
-      said[fifo] = player.err();
+      std::ifstream out(demo_.path("out.txt"));
+      said[fifo] = player.err() + std::string(std::istreambuf_iterator<char>(out), {});
       status[fifo] = player.status();
     }
     std::filesystem::remove(demo_.path(c.file));

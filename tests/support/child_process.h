@@ -27,7 +27,7 @@ class ChildProcess {
     std::vector<std::string> environment;  // "NAME=value", later ones win
     std::string errFile;                   // receives standard error
     bool quietOut = false;                 // standard output to /dev/null
-    bool outWithErr = false;               // standard output into errFile too
+    std::string outFile = {};              // receives standard output when given
   };
 
   ChildProcess() = default;
@@ -50,7 +50,9 @@ class ChildProcess {
     const int err = ::open(options.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
     if (options.quietOut) dup2(::open("/dev/null", O_WRONLY), 1);
-    if (options.outWithErr) dup2(err, 1);
+    if (!options.outFile.empty()) {
+      dup2(::open(options.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    }
     std::vector<char*> argv;
     for (std::string& arg : options.argv) argv.push_back(arg.data());
     argv.push_back(nullptr);
