@@ -159,10 +159,13 @@ bool vnCabinetCollectFiles(const std::string& folder, const std::vector<std::str
     // holds the names that its player finds.
     const std::string named =
         wildcard ? (givenSlash == std::string::npos ? "" : given.substr(0, givenSlash)) : given;
-    const std::string native =
-        named.empty() ? given
-                      : vnResolvePath((folder + "/" + named).c_str()).substr(folder.size() + 1) +
-                            given.substr(named.size());
+    // A name found only outside the folder (in another spelling of a folder
+    // above it) stays as given, and is reported missing below.
+    const std::string inside = folder + "/";
+    const std::string resolved = named.empty() ? "" : vnResolvePath((inside + named).c_str());
+    const std::string native = resolved.compare(0, inside.size(), inside) == 0
+                                   ? resolved.substr(inside.size()) + given.substr(named.size())
+                                   : given;
     const size_t slash = native.rfind('/');
     const std::string part = slash == std::string::npos ? "" : native.substr(0, slash);
     const std::string file = slash == std::string::npos ? native : native.substr(slash + 1);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "RegularFile.h"
 
 std::string vnNativePath(const char* path) {
   std::string native = path ? path : "";
@@ -46,16 +47,14 @@ size_t vnByteOrderMarkSize(const char* text) {
   return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
-bool vnIsRegularFile(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+bool vnIsRegularFile(const std::string& path) { return irr::io::isRegularFile(path.c_str()); }
+
+FILE* vnOpenRegularFile(const std::string& path, const char* mode) {
+  return irr::io::openRegularFile(path.c_str(), mode);
 }
 
 bool vnIsReadableFile(const std::string& path) {
-  if (!vnIsRegularFile(path)) {
-    return false;
-  }
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = vnOpenRegularFile(path);
   if (!file) {
     return false;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,13 @@ size_t vnByteOrderMarkSize(const char* text);
 
 // True when the path names a regular file (not a folder, pipe or device).
 // Linux opens a folder for reading too, and opening a pipe waits for a
-// writer: readers test this before they open.
+// writer. The engine's file reader makes the same test (RegularFile.h).
 bool vnIsRegularFile(const std::string& path);
+
+// Opens a regular file for reading with a read mode ("r", "rb"); null for a
+// file that does not exist or cannot be read and for anything that is not a
+// regular file, which is never waited on (see RegularFile.h).
+FILE* vnOpenRegularFile(const std::string& path, const char* mode = "rb");
 
 // True when the path names a regular file that can be opened for reading.
 bool vnIsReadableFile(const std::string& path);

@@ -5,7 +5,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <string>
 
+#include "files.h"
 #include "path_resolver.h"
 
 struct vnMusicStream {
@@ -70,7 +72,10 @@ void vnAudioRelease() {
 
 vnMusicStream* vnMusicStreamOpen(const char* path) {
   if (holders == 0 || !path) return nullptr;
-  Mix_Music* music = Mix_LoadMUS(vnResolvePath(path).c_str());
+  // The mixer opens the file itself and would wait on a FIFO for ever.
+  const std::string file = vnResolvePath(path);
+  if (!vnIsRegularFile(file)) return nullptr;
+  Mix_Music* music = Mix_LoadMUS(file.c_str());
   if (!music) return nullptr;
   return new vnMusicStream{music};
 }

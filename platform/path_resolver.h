@@ -6,9 +6,12 @@
 
 // The path as it stands on disk. The path with every '\' turned into '/' is
 // tried first and comes back unchanged when it exists. Otherwise each
-// component that does not exist is looked up in its folder ignoring letter
-// case (vnUpperAscii); when several entries match, the first in byte order
-// is taken. When a component matches nothing, or a folder is expected where
-// a file stands, the result is the path with '/' separators, as given, so
+// component is looked up in its folder ignoring letter case (vnUpperAscii):
+// the entry spelled as written first, then the other matches in byte order,
+// each until the rest of the path is found below it, so one folder unpacked
+// under two spellings serves both. A relative name not found so is looked
+// up the same way from the root through the current folder, whose own
+// spelling comes first: the result is then absolute. When no choice finds
+// the whole path, the result is the path with '/' separators, as given, so
 // that opening it fails.
 std::string vnResolvePath(const char* path);

@@ -2,8 +2,6 @@
 // file names, loading, preprocessing and reading the annotation.
 #include "shader_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -48,13 +46,10 @@ bool fileNamesFit(shaderCtx_s* shader, const char* fileName) {
 }  // namespace
 
 char* loadShaderFileContent(const char* fileName) {
-  FILE* file = std::fopen(vnLocateFile(fileName), "rb");
+  FILE* file = vnOpenRegularFile(vnLocateFile(fileName));
   if (!file) return nullptr;
   char* buffer = nullptr;
-  struct stat status;
-  // Only a regular file has a length to read.
-  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-      std::fseek(file, 0, SEEK_END) == 0) {
+  if (std::fseek(file, 0, SEEK_END) == 0) {
     const long length = std::ftell(file);
     if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
       const size_t size = static_cast<size_t>(length);

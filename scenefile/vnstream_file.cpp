@@ -44,8 +44,7 @@ const vnStream fileOperations = {nullptr,  fileSeek, fileRead, fileGetc,
 
 vnStream *vnFileStreamOpen(const char *name, const char *mode) {
   const std::string path = vnResolvePath(vnStreamFullPath(name));
-  if (!vnIsRegularFile(path)) return nullptr;
-  FILE *file = std::fopen(path.c_str(), mode);
+  FILE *file = vnOpenRegularFile(path, mode);
   if (!file) return nullptr;
   vnStream *stream = vnStreamNew(file, fileOperations);
   if (!stream) std::fclose(file);

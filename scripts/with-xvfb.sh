@@ -4,7 +4,12 @@
 # draws OpenGL there.
 set -u
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/vorn-xvfb.XXXXXX")
+# Without its folder the server's display number and log would be written
+# under the root folder instead: stop here.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/vorn-xvfb.XXXXXX") && [ -n "$tmp" ] || {
+  echo "with-xvfb: cannot make a folder in ${TMPDIR:-/tmp}" >&2
+  exit 1
+}
 xvfb_pid=""
 cleanup() {
   if [ -n "$xvfb_pid" ]; then

@@ -2,10 +2,15 @@
 // Xvfb, its window's pixels read from the X server, keys sent with xdotool,
 // and what it played written by SDL's disk audio driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -347,6 +352,78 @@ TEST_F(DemoPlayer, AMusicOrSceneThatDoesNotLoadIsReportedWithItsReasonAndNothing
     EXPECT_EQ(player.status(), 255);  // -1: the demo did not load
     EXPECT_NE(player.err().find(c.message), std::string::npos) << player.err();
     EXPECT_EQ(player.err().find("Fail to load music m49.wav"), std::string::npos);
+  }
+}
+
+// The lines of the text that name the file.
+std::string linesNaming(const std::string& text, const std::string& file) {
+  std::string lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    if (line.find(file) != std::string::npos) lines += line + "\n";
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(DemoPlayer, AFifoWhereAFileIsExpectedFailsAsAMissingFileDoes) {
+  // A demo with a card whose mesh names a texture, music and the loading
+  // image; the object viewer's file beside it (shader files: ShaderCreate
+  // tests). Each case makes one of them a FIFO that no writer ever opens:
+  // the program must end as it does with that file missing, with the same
+  // messages.
+  demo_.folder("music");
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed, 1));
+  vorn_test::XMesh quad = vorn_test::xQuad(4.0f);
+  quad.materials = {{{1, 1, 1, 1}, "tex.png"}};
+  vorn_test::XWriter x;
+  x.mesh(quad);
+  demo_.write("fifo.demo.ini", part("setup", "musicdirectory=music") +
+                                   part("part.1", "time=0\nfilename=red.vorn\nmusic=tune.wav") +
+                                   part("part.end", "time=300"));
+  const struct {
+    const char* file;
+    const char* argument;  // the demo script, or the object viewer's file
+    const char* message;   // the role's message for a missing file
+  } cases[] = {
+      {"card.layer1.x", "fifo.demo.ini", "The object id=1 'card.layer1.x' cannot be loaded"},
+      {"tex.png", "fifo.demo.ini", "Could not open file of texture: tex.png"},
+      {"music/tune.wav", "fifo.demo.ini", ""},  // a music that does not open plays nothing
+      {"loading.png", "fifo.demo.ini", "Could not open file of texture: loading.png"},
+      {"object.x", "object.x", "Failed to load object object.x"},
+  };
+  // Bounds each run, so that a program waiting on the FIFO fails the test.
+  constexpr int kBoundSeconds = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    demo_.write("card.layer1.x", x.text());
+    std::string said[2];
+    int status[2] = {0, 0};
+    for (const int fifo : {0, 1}) {
+      std::filesystem::remove(demo_.path(c.file));
+      if (fifo) {
+        ASSERT_EQ(mkfifo(demo_.path(c.file).c_str(), 0600), 0);
+      }
+      vorn_test::ChildProcess player;
+      player.launch({demo_.dir(),
+                     {vorn_test::binPath("vorn"), c.argument},
+                     {"SDL_AUDIODRIVER=dummy"},
+                     demo_.path("err.txt"),
+                     false,
+                     demo_.path("out.txt")});
+      ASSERT_TRUE(player.waitForExit(kBoundSeconds)) << (fifo ? "FIFO" : "missing file");
+      std::ifstream out(demo_.path("out.txt"));
+      said[fifo] = player.err() + std::string(std::istreambuf_iterator<char>(out), {});
+      status[fifo] = player.status();
+    }
+    std::filesystem::remove(demo_.path(c.file));
+    EXPECT_NE(said[0].find(c.message), std::string::npos) << said[0];
+    EXPECT_EQ(status[1], status[0]);
+    const std::string name = c.file;
+    const std::string base = name.substr(name.rfind('/') + 1);
+    EXPECT_EQ(linesNaming(said[1], base), linesNaming(said[0], base));
   }
 }
 

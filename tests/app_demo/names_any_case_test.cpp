@@ -1,7 +1,8 @@
 // A demo made on Windows: the files that its script, scenes and mesh name
 // stand on disk in another letter case, and its script was saved with a
 // byte-order mark and CR LF line ends. It plays as the same demo made here
-// does, and so does its packed copy.
+// does, and so does its packed copy; a folder unpacked under two spellings
+// serves as one.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -128,6 +129,35 @@ TEST(NamesInAnyCase, ADemoMadeOnWindowsPlaysAsTheSameDemoMadeHere) {
   const Rgb& windows = shown[1].card;
   EXPECT_TRUE(near(here, windows, 4)) << here.r << "," << here.g << "," << here.b << " against "
                                       << windows.r << "," << windows.g << "," << windows.b;
+}
+
+// An archive made on Windows unpacked one folder as two: the script names
+// "Scenes", and the first part's scene and texture came out there while its
+// mesh and the second part's scene came out in "scenes".
+TEST(NamesInAnyCase, ADemoWhoseScenesFolderCameOutUnderTwoSpellingsPlays) {
+  DemoFolder demo;
+  demo.folder("Scenes");
+  demo.folder("scenes");
+  demo.write("Scenes/Card.vorn", vorn_test::backdropScene({1, 0, 0}, 1));
+  demo.write("scenes/Green.vorn", vorn_test::backdropScene({0, 1, 0}));
+  vorn_test::XMesh quad = vorn_test::xQuad(4.0f);
+  quad.materials = {{{1, 1, 1, 1}, "Tex.PNG"}};
+  vorn_test::XWriter x;
+  x.mesh(quad);
+  demo.write("scenes/card.layer1.x", x.text());
+  vorn_test::writePng(demo.path("Scenes/Tex.PNG"), vorn_test::Image(2, 2, {40, 80, 255, 255}));
+  demo.write("split.demo.ini",
+             "[part.1]\ntime=0\ndirectory=Scenes\nfilename=Card.vorn\n"
+             "[part.2]\ntime=1500\ndirectory=Scenes\nfilename=Green.vorn\n"
+             "[part.end]\ntime=3000\n");
+  vorn_test::Player player(demo, "split.demo.ini");
+  const Shown shown = watch(player);
+  ASSERT_TRUE(player.waitForExit());
+  EXPECT_EQ(player.status(), 0) << player.err();
+  EXPECT_EQ(player.err().find("Fail"), std::string::npos) << player.err();
+  EXPECT_TRUE(isCard(shown.card)) << shown.card.r << "," << shown.card.g << "," << shown.card.b;
+  EXPECT_TRUE(isRed(shown.corner));
+  EXPECT_TRUE(shown.green);
 }
 
 TEST(NamesInAnyCase, ThePackedCopyOfADemoMadeOnWindowsPlays) {

@@ -22,6 +22,13 @@ TEST(PathResolver, FindsEachComponentAsWindowsWould) {
   dir.write("TEX.png", "");
   dir.write("Tex.png", "");
   dir.write("file.txt", "");
+  // One folder unpacked under two spellings, as archives made on Windows do.
+  std::filesystem::create_directories(dir.path("Textures"));
+  std::filesystem::create_directories(dir.path("textures"));
+  dir.write("Textures/a.png", "");
+  dir.write("textures/b.png", "");
+  dir.write("Textures/c.png", "");
+  dir.write("textures/c.png", "");
   const std::string root = dir.dir() + "/";
 
   const struct {
@@ -41,6 +48,15 @@ TEST(PathResolver, FindsEachComponentAsWindowsWould) {
       {"scenes/none.vorn", "scenes/none.vorn"},  // nothing matches: as asked
       {"FILE.TXT/x", "FILE.TXT/x"},              // a file where a folder is expected
       {"file.txt/x", "file.txt/x"},
+      // Every spelling reaches both halves of a folder unpacked twice.
+      {"textures/a.png", "Textures/a.png"},
+      {"TEXTURES/b.png", "textures/b.png"},
+      {"TEXTURES/A.PNG", "Textures/a.png"},
+      {"Textures/B.png", "textures/b.png"},
+      // Both hold the file: the exactly spelled folder, else byte order.
+      {"textures/c.png", "textures/c.png"},
+      {"TEXTURES/C.PNG", "Textures/c.png"},
+      {"textures/d.png", "textures/d.png"},  // in neither: as asked
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
@@ -56,6 +72,17 @@ TEST(PathResolver, RelativeNamesAreFoundInTheCurrentFolder) {
   EXPECT_EQ(vnResolvePath("DEMO.INI"), "Demo.ini");
   EXPECT_EQ(vnResolvePath("./demo.ini"), "./Demo.ini");
   EXPECT_EQ(vnResolvePath(""), "");
+  // The current folder unpacked under a second spelling: a name missing
+  // here is found in the other one, by its absolute path.
+  std::filesystem::create_directories(dir.path("Scenes"));
+  std::filesystem::create_directories(dir.path("scenes"));
+  dir.write("Scenes/a.vorn", "");
+  dir.write("scenes/b.vorn", "");
+  std::filesystem::current_path(dir.path("Scenes"));
+  EXPECT_EQ(vnResolvePath("A.VORN"), "a.vorn");
+  EXPECT_EQ(vnResolvePath("B.vorn"),
+            std::filesystem::canonical(dir.path("scenes/b.vorn")).string());
+  EXPECT_EQ(vnResolvePath("c.vorn"), "c.vorn");
   std::filesystem::current_path(before);
 }
 

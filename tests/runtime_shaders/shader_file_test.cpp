@@ -3,6 +3,8 @@
 #include "shader_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +64,9 @@ TEST(ShaderCreate, TheNameDecidesTheKindAndTheFiles) {
   }
 }
 
+// A bound on the failing opens, not a measure of speed.
+constexpr unsigned kOpenBoundSeconds = 30;
+
 TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
   ShaderFiles files;
   files.dir.write("only.vsh", "vs_2_0\n");
@@ -69,6 +74,8 @@ TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
   files.dir.write("badpair.vsh", "vs_2_0\n");
   files.dir.write("badpair.psh", "//VORN_PP:D:NAME\n");
   std::filesystem::create_directories(files.dir.path("folder.hlsl"));
+  // A FIFO that no writer opens fails as a missing file does, at once.
+  ASSERT_EQ(mkfifo(files.dir.path("fifo.hlsl").c_str(), 0600), 0);
   const char* const noDefines[] = {nullptr};
   const std::string longName = files.dir.path(std::string(300, 'n') + ".hlsl");
   struct FailureCase {
@@ -79,6 +86,8 @@ TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
                                            files.dir.path("missing.hlsl") + "') failed\n"},
       {files.dir.path("folder.hlsl"), "!! ERROR: vnIrrShaderCreate() loadShaderFileContent('" +
                                           files.dir.path("folder.hlsl") + "') failed\n"},
+      {files.dir.path("fifo.hlsl"), "!! ERROR: vnIrrShaderCreate() loadShaderFileContent('" +
+                                        files.dir.path("fifo.hlsl") + "') failed\n"},
       {files.dir.path("only"), "!! ERROR: vnIrrShaderCreate() loadShaderFileContent('" +
                                    files.dir.path("only.psh") + "') failed\n"},
       {files.dir.path("bad.hlsl"),
@@ -92,6 +101,8 @@ TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
       {longName,
        "!! ERROR: vnIrrShaderCreate() file name '" + longName + "' longer than 255 characters\n"},
   };
+  // Ends the test program if an open waits on the FIFO, rather than hang.
+  alarm(kOpenBoundSeconds);
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     testing::internal::CaptureStdout();
@@ -99,6 +110,7 @@ TEST(ShaderCreate, FailuresNameTheFileAndGiveNull) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
   }
+  alarm(0);
 }
 
 TEST(ShaderLoad, ReadsTheWholeFileAsItIs) {

@@ -96,6 +96,7 @@ class ChildProcess {
     bool ownGroup = false;                 // a process group of its own, as timeout makes
     bool closeRangeRefused = false;        // see refuseCloseRange
     bool inheritsDescriptor = false;       // one more open, as `3<file` or make's jobserver give
+    std::string outFile = {};              // receives standard output when given
   };
 
   ChildProcess() = default;
@@ -126,6 +127,9 @@ class ChildProcess {
     dup2(err, 2);
     if (err != 2) close(err);
     if (options.quietOut) dup2(::open("/dev/null", O_WRONLY), 1);
+    if (!options.outFile.empty()) {
+      dup2(::open(options.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    }
     if (options.outPipe) dup2(out[1], 1);
     for (int stream : options.closedStreams) close(stream);
     if (options.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);

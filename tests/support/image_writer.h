@@ -1,7 +1,7 @@
 // Writes small image files that the engine reads, for test fixtures and
-// sample content: PNG (with or without alpha), JPEG, BMP (24-bit) and TGA
-// (uncompressed, 24 or 32-bit). Link with PNG::PNG and JPEG::JPEG (the engine
-// target irrlicht brings both).
+// sample content: PNG (with or without alpha, or blank of any size), JPEG,
+// BMP (24-bit) and TGA (uncompressed, 24 or 32-bit). Link with PNG::PNG and
+// JPEG::JPEG (the engine target irrlicht brings both).
 //
 //   vorn_test::Image img(4, 2, {255, 0, 0, 255});   // 4 x 2, opaque red
 //   img.set(0, 0, {0, 0, 255, 128});                // top-left pixel
@@ -71,10 +71,10 @@ inline bool endsWith(const std::string& s, const std::string& tail) {
   return true;
 }
 
-}  // namespace image_writer_detail
-
-// PNG, 8 bits per channel: RGBA when alpha is true, else RGB.
-inline bool writePng(const std::string& path, const Image& img, bool alpha = false) {
+// Writes a PNG of the given bit depth and colour type, row y from row(y).
+template <typename Rows>
+inline bool writePngRows(const std::string& path, uint32_t width, uint32_t height, int depth,
+                         int colourType, Rows row) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -85,22 +85,39 @@ inline bool writePng(const std::string& path, const Image& img, bool alpha = fal
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, img.width, img.height, 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const int channels = alpha ? 4 : 3;
-  std::vector<uint8_t> row(static_cast<size_t>(img.width) * channels);
-  for (uint32_t y = 0; y < img.height; ++y) {
-    for (uint32_t x = 0; x < img.width; ++x) {
-      const Rgba p = img.at(x, y);
-      for (int c = 0; c < channels; ++c) row[x * channels + c] = p[c];
-    }
-    png_write_row(png, row.data());
-  }
+  for (uint32_t y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+}  // namespace image_writer_detail
+
+// PNG, 8 bits per channel: RGBA when alpha is true, else RGB.
+inline bool writePng(const std::string& path, const Image& img, bool alpha = false) {
+  const int channels = alpha ? 4 : 3;
+  std::vector<uint8_t> row(static_cast<size_t>(img.width) * channels);
+  return image_writer_detail::writePngRows(path, img.width, img.height, 8,
+                                           alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                                           [&](uint32_t y) {
+                                             for (uint32_t x = 0; x < img.width; ++x) {
+                                               const Rgba p = img.at(x, y);
+                                               for (int c = 0; c < channels; ++c)
+                                                 row[x * channels + c] = p[c];
+                                             }
+                                             return row.data();
+                                           });
+}
+
+// A black PNG of any size in a small file (1-bit grey rows of zeros
+// compress well): an image that claims far more pixels than its bytes.
+inline bool writeBlankPng(const std::string& path, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> row((width + 7) / 8, 0);
+  return image_writer_detail::writePngRows(path, width, height, 1, PNG_COLOR_TYPE_GRAY,
+                                           [&](uint32_t) { return row.data(); });
 }
 
 // JPEG (RGB, lossy: compare with a tolerance; flat areas come back close).
