@@ -407,12 +407,12 @@ TEST_F(DemoPlayer, AFifoWhereAFileIsExpectedFailsAsAMissingFileDoes) {
         ASSERT_EQ(mkfifo(demo_.path(c.file).c_str(), 0600), 0);
       }
       vorn_test::ChildProcess player;
-      player.launch({demo_.dir(),
-                     {vorn_test::binPath("vorn"), c.argument},
-                     {"SDL_AUDIODRIVER=dummy"},
-                     demo_.path("err.txt"),
-                     false,
-                     demo_.path("out.txt")});
+      vorn_test::ChildProcess::Options options{demo_.dir(),
+                                               {vorn_test::binPath("vorn"), c.argument},
+                                               {"SDL_AUDIODRIVER=dummy"},
+                                               demo_.path("err.txt")};
+      options.outFile = demo_.path("out.txt");
+      player.launch(options);
       ASSERT_TRUE(player.waitForExit(kBoundSeconds)) << (fifo ? "FIFO" : "missing file");
       std::ifstream out(demo_.path("out.txt"));
       said[fifo] = player.err() + std::string(std::istreambuf_iterator<char>(out), {});
