@@ -24,7 +24,8 @@ enum E_DRIVER_STENCIL
 
 //! Sets how the following draws use the stencil buffer.
 /** The setting holds across render target changes until it is changed;
-the caller sets EDS_OFF before other draws. A target without a stencil buffer
+the caller sets EDS_OFF before other draws and clears (EDS_MARKED_ONLY keeps
+clears off the stencil buffer). A target without a stencil buffer
 is drawn as with EDS_OFF. Returns false, and changes nothing, for a driver
 other than OpenGL. */
 bool setDriverStencil(IVideoDriver* driver, E_DRIVER_STENCIL use);

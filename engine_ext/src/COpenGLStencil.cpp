@@ -32,22 +32,27 @@ bool setDriverStencil(IVideoDriver* driver, E_DRIVER_STENCIL use)
 #ifdef _IRR_COMPILE_WITH_OPENGL_
 	if (!isOpenGL(driver))
 		return false;
-	// every bit stays writable, so that clears reach the whole buffer
-	glStencilMask(AllBits);
 	switch (use)
 	{
 	case EDS_MARK:
 		glEnable(GL_STENCIL_TEST);
+		glStencilMask(AllBits);
 		glStencilFunc(GL_ALWAYS, MarkValue, AllBits);
 		glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 		break;
 	case EDS_MARKED_ONLY:
+		// with no bit writable, a renderer may test before running the
+		// pixel shader even when the shader discards pixels
 		glEnable(GL_STENCIL_TEST);
+		glStencilMask(0);
 		glStencilFunc(GL_EQUAL, MarkValue, AllBits);
 		glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 		break;
 	default:
+		// every bit writable again, as the engine's stencil shadows and
+		// clears expect
 		glDisable(GL_STENCIL_TEST);
+		glStencilMask(AllBits);
 		break;
 	}
 	return true;
