@@ -4,6 +4,7 @@
 #include "lpp_renderer.h"
 
 #include <DriverScissor.h>
+#include <DriverStencil.h>
 
 #include <cmath>
 
@@ -25,9 +26,6 @@ constexpr u32 kStagesTransparent = scene::ESDS_TRANSPARENT | scene::ESDS_TRANSPA
 constexpr u32 kStagesEnd = scene::ESDS_END;
 // The override's flags: lighting, depth test and depth write.
 constexpr u32 kOverrideFlags = video::EMF_LIGHTING | video::EMF_ZBUFFER | video::EMF_ZWRITE_ENABLE;
-// Light quads lie on the far plane: with this depth test against the
-// G-buffer's depth they reach only pixels that the depth pass covered.
-constexpr video::E_COMPARISON_FUNC kLitPixelsOnly = video::ECFN_GREATER;
 // Object nodes carry their object id; other nodes have none.
 constexpr s32 kNoId = -1;
 // Degrees to radians, as the spot cone angles are converted.
@@ -154,11 +152,13 @@ void vnLppRender(vnAppState* app, lppCtx_s* ctx) {
   core::array<scene::ISceneNode*> nodes;
   smgr->getSolidNodeList(nodes);
   driver->setRenderTarget(*ctx->renderTargets, true, true, video::SColor(0));
+  video::clearDriverStencil(driver);
   const u32 drawn = vnLppDepthPass(app, ctx, nodes);
   if (drawn != 0) {
-    overrideSolidPass(driver, fullScreenPasses ? video::ECFN_ALWAYS : kLitPixelsOnly, false);
-    // The target shares the G-buffer's depth (one depth buffer per target
-    // size), which the light quads test against.
+    overrideSolidPass(driver, video::ECFN_ALWAYS, false);
+    // The target shares the G-buffer's depth and stencil buffer (the
+    // engine gives all targets of one size the same one), and with it the
+    // depth pass's marks.
     driver->setRenderTarget(ctx->lightRTT, !fullScreenPasses, false, video::SColor(0));
     vnLppLightPass(app, ctx);
   }
@@ -178,10 +178,14 @@ void vnLppRender(vnAppState* app, lppCtx_s* ctx) {
 u32 vnLppDepthPass(vnAppState* app, lppCtx_s* ctx, const core::array<scene::ISceneNode*>& nodes) {
   drawScreenQuad(app, ctx->screenQuad, ctx->depthClearShader);
   app->smgr->setSceneNodeRenderPass(scene::ESNRP_SOLID);
+  // Every pixel an object writes is marked in the stencil buffer: the light
+  // pass shades those pixels only.
+  video::setDriverStencil(app->driver, video::EDS_MARK);
   u32 drawn = 0;
   for (u32 i = 0; i < nodes.size(); ++i) {
     drawn += vnLppDepthPassNode(app, ctx, nodes[i]);
   }
+  video::setDriverStencil(app->driver, video::EDS_OFF);
   return drawn;
 }
 
@@ -224,6 +228,8 @@ void vnLppLightPass(vnAppState* app, lppCtx_s* ctx) {
   // Otherwise the target was cleared when it was set.
   if (fullScreenPasses) {
     drawScreenQuad(app, ctx->screenQuad, ctx->lightClearShader);
+  } else {
+    video::setDriverStencil(driver, video::EDS_MARKED_ONLY);
   }
 
   core::array<scene::ISceneNode*> lights;
@@ -248,6 +254,7 @@ void vnLppLightPass(vnAppState* app, lppCtx_s* ctx) {
     drawScreenQuad(app, ctx->screenQuad, shader);
   }
   video::setDriverScissor(driver, nullptr);
+  video::setDriverStencil(driver, video::EDS_OFF);
 }
 
 void vnLppFinalPass(vnAppState* app, lppCtx_s* ctx, const core::array<scene::ISceneNode*>& nodes) {

@@ -100,8 +100,9 @@ void vnLppFinalMaterial(vnAppState* app, lppCtx_s* ctx, const surfaceCtx_s* surf
 // With on set, the light pass clears its buffer with the light-clear quad and
 // draws every light over the whole screen, as the passes were first laid
 // out; off (the default), the clear is a plain clear and each light is drawn
-// only where it can add light: on pixels the depth pass covered, and for a
-// point or spot light inside its bounds. Both ways give the same frame.
+// only where it can add light: on the pixels that the depth pass marked in
+// the stencil buffer as covered, and for a point or spot light inside its
+// bounds. Both ways give the same frame.
 void vnLppSetFullScreenPasses(bool on);
 // The rectangle of a target of the given size, in pixels from its top-left
 // corner, outside which a point or spot light at the view-space position

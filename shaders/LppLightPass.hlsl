@@ -55,9 +55,7 @@ struct VS_OUTPUT
 VS_OUTPUT LightVS(VS_INPUT input)
 {
     VS_OUTPUT output;
-    // On the far plane: a depth test against the G-buffer's depth can then
-    // keep the quad off the background.
-    output.Position = float4(input.Position.xy, input.Position.w, input.Position.w);
+    output.Position = input.Position;
     output.TexCoord = float2(input.Position.x * 0.5 + 0.5, 1 - (input.Position.y * 0.5 + 0.5)) + GBufferPixelSize;
     output.Ray = FrustumCorners[input.TexCoord.x + 2 * input.TexCoord.y];
     return output;

@@ -19,14 +19,18 @@ using namespace irr;
 namespace {
 
 // Draws a frame each way and compares every byte; unless told otherwise,
-// also checks that the frame shows something that is not black.
-void expectSameFrameBothWays(const std::function<vorn_test::FramePixels()>& draw,
-                             bool expectLight = true) {
+// also checks that the frame shows something that is not black. Returns the
+// frame of the full-screen passes.
+vorn_test::FramePixels expectSameFrameBothWays(const std::function<vorn_test::FramePixels()>& draw,
+                                               bool expectLight = true) {
   vnLppSetFullScreenPasses(true);
   const vorn_test::FramePixels full = draw();
   vnLppSetFullScreenPasses(false);
   const vorn_test::FramePixels bounded = draw();
-  ASSERT_EQ(full.rgba.size(), bounded.rgba.size());
+  if (full.rgba.size() != bounded.rgba.size()) {
+    ADD_FAILURE() << "the frames differ in size";
+    return full;
+  }
   size_t differing = 0, lit = 0;
   for (size_t i = 0; i < full.rgba.size(); i += 4) {
     if (!std::equal(&full.rgba[i], &full.rgba[i + 4], &bounded.rgba[i])) {
@@ -41,6 +45,7 @@ void expectSameFrameBothWays(const std::function<vorn_test::FramePixels()>& draw
   if (expectLight) {
     EXPECT_GT(lit, 0u) << "the case shows nothing";
   }
+  return full;
 }
 
 class SameFrame : public vorn_test::RendererScene {
@@ -162,6 +167,100 @@ TEST_F(SameFrame, BumpReflectiveAndGlowingSurfaces) {
   addPoint(0, 0, 380, 250);
   vnLightSetSpot(addPoint(-150, 80, 100, 600), 10, 30);
   expectSameFrameBothWays(drawFrame());
+}
+
+// Surfaces just before the far plane, where a 16-bit depth buffer no longer
+// tells them from it (beyond about 540 units with the range 0.01 .. 3000,
+// 985 with 1 .. 1000 and 19400 with 10 .. 20000), are lit as the full-screen
+// passes light them, by every kind of light. The scene is drawn in units of
+// the far distance: a square at 0.99 of it and one at 0.998, side by side
+// (the depth pass's small depth offset leaves out the last 3 units before
+// the far plane at 0.01 .. 3000).
+TEST_F(SameFrame, SurfacesNearAndAtTheFarPlane) {
+  for (s32 id = 1; id <= 3; ++id) objectNode(id)->setVisible(false);
+  const f32 depths[] = {0.99f, 0.998f};
+  const f32 sideways[] = {-0.15f, 0.15f};
+  for (s32 i = 0; i < 2; ++i) addObjectSquare(4 + i, sideways[i], 0, depths[i], 0.12f);
+
+  struct Range {
+    f32 nearValue, farValue;
+  };
+  const Range ranges[] = {{0.01f, 3000}, {1, 1000}, {10, 20000}};
+  struct Light {
+    const char* name;
+    std::function<void(f32 far)> add;
+  };
+  const Light lights[] = {
+      {"point light in front of the squares",
+       [this](f32 far) { addPoint(0, 0, 0.9f * far, 0.5f * far); }},
+      {"spot light from the camera",
+       [this](f32 far) { vnLightSetSpot(addPoint(0, 0, 0, 1.2f * far), 10, 25); }},
+      {"distant light",
+       [this](f32) {
+         const s32 id = addPoint(0, 0, 0, 1);
+         vnLightSetDirectional(id);
+         vnLightSetRotation(id, 20, 30, 0);
+       }},
+  };
+  for (const Range& range : ranges) {
+    vnCameraSetRange(range.nearValue, range.farValue);
+    for (s32 id = 4; id <= 5; ++id) {
+      objectNode(id)->setScale(core::vector3df(range.farValue));
+    }
+    for (const Light& light : lights) {
+      SCOPED_TRACE(testing::Message() << "range " << range.nearValue << " .. " << range.farValue
+                                      << ", " << light.name);
+      light.add(range.farValue);
+      const vorn_test::FramePixels full = expectSameFrameBothWays(drawFrame());
+      for (s32 i = 0; i < 2; ++i) {
+        u32 px = 0, py = 0;
+        pixelOf(core::vector3df(sideways[i], 0, depths[i]), &px, &py);
+        const video::SColor centre = full.at(px, py);
+        EXPECT_NE(centre.getRed() + centre.getGreen() + centre.getBlue(), 0u)
+            << "the square at " << depths[i] << " of the far distance is not lit";
+      }
+      for (s32 id : lightIds) vnLightFree(id);
+      lightIds.clear();
+    }
+  }
+}
+
+// The depth pass marks exactly the pixels it covers in the stencil buffer
+// that the light buffer's target tests, anew in each frame: after a square
+// is hidden, its pixels are no longer marked.
+TEST_F(SameFrame, StencilMarksTheCoveredPixelsOfEachFrame) {
+  addPoint(0, 0, 350, 300);
+  frame();
+  objectNode(2)->setVisible(false);
+  frame();
+  // Covered pixels hold a depth below the empty value 1.
+  const vorn_test::FramePixels covered =
+      readTarget("depthRTT", "return float4(t.r < 1 ? 1 : 0, 0, 0, 1);");
+  video::ITexture* lightTarget = app->driver->findTexture("lightRTT");
+  ASSERT_NE(lightTarget, nullptr);
+  // The stencil values as the target keeps them, bottom row first; a byte
+  // that is no mark stays where nothing could be read.
+  std::vector<u8> marks(static_cast<size_t>(vorn_test::kWidth) * vorn_test::kHeight, 0xA5);
+  app->driver->setRenderTarget(lightTarget, false, false);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, vorn_test::kWidth, vorn_test::kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+               marks.data());
+  app->driver->setRenderTarget(static_cast<video::ITexture*>(nullptr), false, false);
+  size_t differing = 0, coveredCount = 0;
+  for (u32 y = 0; y < vorn_test::kHeight; ++y) {
+    for (u32 x = 0; x < vorn_test::kWidth; ++x) {
+      const bool isCovered = covered.at(x, y).getRed() == 255;
+      coveredCount += isCovered;
+      const u8 mark =
+          marks[static_cast<size_t>(vorn_test::kHeight - 1 - y) * vorn_test::kWidth + x];
+      if (mark != (isCovered ? 1 : 0) && differing++ < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " has the mark " << int(mark)
+                      << (isCovered ? ", covered" : ", not covered");
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(coveredCount, 0u);
 }
 
 // The sample demo's scenes, loaded as its parts load them, drawn at a few
