@@ -106,6 +106,15 @@ bool sendMessage(int socket, const char* message, size_t size, int fd) {
   return sendmsg(socket, &header, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
 }
 
+// Sends the guardian a message of the kind with the path after it.
+bool sendPath(char kind, const char* path) {
+  char message[kMessageSize + 1];
+  const size_t length = std::strlen(path);
+  message[0] = kind;
+  std::memcpy(message + 1, path, length + 1);
+  return sendMessage(gGuardian, message, length + 2, -1);
+}
+
 // Receives one message as a text into buffer (kMessageSize + 1 bytes) and
 // the descriptor sent with it (-1 when none): its length, 0 when the other
 // end is gone, -1 on failure.
@@ -300,13 +309,8 @@ bool startGuardian() {
   gGuardian = ends[0];
   gGuardianProcess = child;
   installCleanupHandlers();
-  char message[kMessageSize + 1];
-  message[0] = kAdopt;
   for (int entry = 0; entry < kGuardedPathCount; ++entry) {
-    if (!gUsed[entry]) continue;
-    const size_t length = std::strlen(gPaths[entry]);
-    std::memcpy(message + 1, gPaths[entry], length + 1);
-    sendMessage(gGuardian, message, length + 2, -1);
+    if (gUsed[entry]) sendPath(kAdopt, gPaths[entry]);
   }
   return true;
 }
@@ -349,15 +353,11 @@ bool make(const char* caller, char kind, char* pattern, int* fd) {
     errno = EMFILE;
     return false;
   }
-  char message[kMessageSize + 1];
-  message[0] = kind;
-  std::memcpy(message + 1, pattern, length + 1);
   char answer[kMessageSize + 1];
   ssize_t got = -1;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!startGuardian()) return false;
-    got = sendMessage(gGuardian, message, length + 2, -1) ? receiveMessage(gGuardian, answer, fd)
-                                                          : -1;
+    got = sendPath(kind, pattern) ? receiveMessage(gGuardian, answer, fd) : -1;
     if (got > 0) break;
     if (!guardianGone(got)) return false;
     replaceGuardian(caller);
@@ -399,11 +399,7 @@ void vnGuardedRelease(const char* path) {
   const int entry = entryOf(gPaths, gUsed, path);
   if (entry < 0) return;
   gUsed[entry] = 0;
-  char message[kMessageSize + 1];
-  message[0] = kRelease;
-  const size_t length = std::strlen(path);
-  std::memcpy(message + 1, path, length + 1);
-  if (!sendMessage(gGuardian, message, length + 2, -1) && guardianGone(-1)) {
+  if (!sendPath(kRelease, path) && guardianGone(-1)) {
     replaceGuardian("vnGuardedRelease");
   }
 }
