@@ -155,6 +155,12 @@ void COpenGLTextureCUBE::createTexture(u32 flags)
 
 	// the cube is square: its edge is the width
 	const u32 edge = TextureSize.Width;
+	// the face copy holds a whole face in memory
+	if (!IImage::fitsDataSize(ColorFormat, core::dimension2d<u32>(edge, edge)))
+	{
+		os::Printer::log("Cube texture faces are too large to hold, not created", getName().getPath(), ELL_ERROR);
+		return;
+	}
 	clearGLErrors();
 	glGenTextures(1, &TextureName);
 	bool made;

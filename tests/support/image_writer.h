@@ -1,6 +1,7 @@
 // Writes small image files that the engine reads, for test fixtures and
 // sample content: PNG (with or without alpha, or blank of any size), JPEG,
-// BMP (24-bit) and TGA (uncompressed, 24 or 32-bit). Link with PNG::PNG and
+// BMP (24-bit) and TGA (uncompressed, 24 or 32-bit), and files whose header
+// declares more pixels than they hold. Link with PNG::PNG and
 // JPEG::JPEG (the engine target irrlicht brings both).
 //
 //   vorn_test::Image img(4, 2, {255, 0, 0, 255});   // 4 x 2, opaque red
@@ -72,9 +73,11 @@ inline bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 // Writes a PNG of the given bit depth and colour type, row y from row(y).
-template <typename Rows>
-inline bool writePngRows(const std::string& path, uint32_t width, uint32_t height, int depth,
-                         int colourType, Rows row) {
+// Chunks beside the header come from extra(png, info).
+template <typename Rows, typename Extra = void (*)(png_structp, png_infop)>
+inline bool writePngRows(
+    const std::string& path, uint32_t width, uint32_t height, int depth, int colourType, Rows row,
+    Extra extra = [](png_structp, png_infop) {}) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -87,6 +90,7 @@ inline bool writePngRows(const std::string& path, uint32_t width, uint32_t heigh
   png_init_io(png, f);
   png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  extra(png, info);
   png_write_info(png, info);
   for (uint32_t y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
@@ -114,10 +118,46 @@ inline bool writePng(const std::string& path, const Image& img, bool alpha = fal
 
 // A black PNG of any size in a small file (1-bit grey rows of zeros
 // compress well): an image that claims far more pixels than its bytes.
-inline bool writeBlankPng(const std::string& path, uint32_t width, uint32_t height) {
+// With alpha, white is marked transparent, so the engine decodes it to
+// four bytes a pixel (else three).
+inline bool writeBlankPng(const std::string& path, uint32_t width, uint32_t height,
+                          bool alpha = false) {
   std::vector<uint8_t> row((width + 7) / 8, 0);
-  return image_writer_detail::writePngRows(path, width, height, 1, PNG_COLOR_TYPE_GRAY,
-                                           [&](uint32_t) { return row.data(); });
+  return image_writer_detail::writePngRows(
+      path, width, height, 1, PNG_COLOR_TYPE_GRAY, [&](uint32_t) { return row.data(); },
+      [&](png_structp png, png_infop info) {
+        png_color_16 white = {0, 0, 0, 0, 1};
+        if (alpha) png_set_tRNS(png, info, nullptr, 0, &white);
+      });
+}
+
+// A file that declares width x height pixels but holds only its header and
+// a few bytes of pixels: a 32-bit BMP or TGA (whose widths reach 65535), or a
+// binary PPM, by the extension; false for another extension.
+inline bool writeDeclaredImage(const std::string& path, uint32_t width, uint32_t height) {
+  using namespace image_writer_detail;
+  constexpr uint32_t kPixelBytes = 16;
+  std::string out;
+  if (endsWith(path, ".bmp")) {
+    out = "BM";
+    for (uint32_t v : {54 + kPixelBytes, 0u, 54u, 40u, width, height}) put32(out, v);
+    put16(out, 1);
+    put16(out, 32);
+    for (uint32_t v : {0u, kPixelBytes, 2835u, 2835u, 0u, 0u}) put32(out, v);
+  } else if (endsWith(path, ".tga")) {
+    out.append("\0\0\2", 3);  // no id, no colour map, uncompressed true colour
+    out.append(9, '\0');
+    put16(out, width);
+    put16(out, height);
+    out += static_cast<char>(32);
+    out += static_cast<char>(0x28);  // top-left origin, 8 alpha bits
+  } else if (endsWith(path, ".ppm")) {
+    out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  } else {
+    return false;
+  }
+  out.append(kPixelBytes, '\0');
+  return writeBytes(path, out);
 }
 
 // JPEG (RGB, lossy: compare with a tolerance; flat areas come back close).
