@@ -16,8 +16,19 @@ struct vnDemoFileLists {
 // Lists every file that loading the parsed demo from the script's folder
 // (absolute) reads, as the load finds it: each part's and extra's scene from
 // its folder (an empty folder is the script's) with what the scene names
-// (vnSceneFilesList), and each part's music in the music folder. A file the
-// demo needs that is missing or lies outside the script's folder cannot be
-// packed: it is named on standard error and left out. The current folder is
-// the same afterwards.
+// (vnSceneFilesReader), and each part's music in the music folder. Each is
+// told by the name the packed demo looks it up by: the folder as the script
+// names it (vnDemoFolderName) joined with the path the load takes from
+// there, so a folder reached through a link packs under the link's name. A
+// file the demo needs that cannot be packed (missing, outside the script's
+// folder, or not the file that name finds there) is named once on standard
+// error and left out. The current folder is the same afterwards.
 void vnDemoFilesList(const vnDemo& demo, const std::string& scriptFolder, vnDemoFileLists* lists);
+
+// The folder a script names (a part's directory) as the packed demo finds
+// it: relative to the script's folder (absolute), spelled as on disk when it
+// is found there in any letter case, without "." parts or a trailing
+// separator; "" for the script's folder itself. Two names give one result
+// only where the packed demo finds one folder by them ("scenes", "./scenes/",
+// and "Scenes" when only "scenes" exists); a link keeps its own name.
+std::string vnDemoFolderName(const std::string& scriptFolder, const char* directory);

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "cabinet.h"
 #include "demo_files.h"
@@ -19,7 +21,6 @@
 #include "files.h"
 #include "helpers.h"
 #include "packed_demo.h"
-#include "path_resolver.h"
 #include "runtime_limits.h"
 #include "temp_guard.h"
 #include "window.h"
@@ -63,22 +64,12 @@ std::string patternText(const std::vector<std::string>& patterns) {
   return text;
 }
 
-// True when the two folders named from the script's folder are one folder
-// on disk; folders that do not exist are one only when named alike.
-bool sameFolder(const std::string& scriptFolder, const char* a, const char* b) {
-  struct stat first;
-  struct stat second;
-  if (stat(vnResolvePath((scriptFolder + "/" + a).c_str()).c_str(), &first) == 0 &&
-      stat(vnResolvePath((scriptFolder + "/" + b).c_str()).c_str(), &second) == 0) {
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  }
-  return std::strcmp(a, b) == 0;
-}
-
-// The scene folders of all parts and extras in order, each folder on disk
-// kept once where it first comes; a scene without a folder lies in the
-// script's folder (""). A folder named without a scene counts too. False
-// after a message when there are too many.
+// The scene folders of all parts and extras in order, each kept once where
+// it first comes: names the packed demo finds as one folder are merged,
+// while a link to a folder keeps its own name, by which the packed demo
+// looks it up. A scene without a folder lies in the script's folder ("").
+// A folder named without a scene counts too. False after a message when
+// there are too many.
 bool collectFolders(const vnDemo& demo, const std::string& scriptFolder,
                     std::vector<const char*>* folders) {
   std::vector<const char*> all;
@@ -98,10 +89,12 @@ bool collectFolders(const vnDemo& demo, const std::string& scriptFolder,
       if (!add(part.extras[e].directory, part.extras[e].filename)) return false;
     }
   }
+  std::vector<std::string> names;
   for (const char* folder : all) {
-    bool seen = false;
-    for (const char* kept : *folders) seen = seen || sameFolder(scriptFolder, kept, folder);
-    if (!seen) folders->push_back(folder);
+    const std::string name = vnDemoFolderName(scriptFolder, folder);
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    folders->push_back(folder);
   }
   return true;
 }
@@ -138,20 +131,30 @@ struct CabinetPlan {
   bool allowEmpty;
 };
 
-// Names on standard error each file that a symbolic link takes outside the
-// folder it is packed from: it is packed all the same, but nothing from
-// elsewhere ships unnoticed.
+// Names on standard error each symbolic link that takes files packed from
+// the folder outside it, once for all the files through it: they are packed
+// all the same, but nothing from elsewhere ships unnoticed.
 void reportLinksOutside(const char* folder, const std::vector<std::string>& names) {
+  namespace fs = std::filesystem;
   std::error_code failed;
-  const std::filesystem::path base = std::filesystem::canonical(folder, failed);
+  const fs::path base = fs::canonical(folder, failed);
   if (failed) return;
+  std::set<std::string> reported;
   for (const std::string& name : names) {
-    const std::filesystem::path real = std::filesystem::canonical(base / name, failed);
-    if (failed) continue;
-    const std::filesystem::path inside = real.lexically_relative(base);
-    if (!inside.empty() && *inside.begin() != "..") continue;
-    std::fprintf(stderr, "vnPackCabinetToResource: %s/%s leads outside %s to %s; packed\n", folder,
-                 name.c_str(), folder, real.c_str());
+    fs::path through;
+    for (const fs::path& part : fs::path(name)) {
+      through /= part;
+      if (!fs::is_symlink(base / through, failed)) continue;
+      const fs::path real = fs::canonical(base / through, failed);
+      if (failed) break;
+      const fs::path inside = real.lexically_relative(base);
+      if (!inside.empty() && *inside.begin() != "..") continue;
+      if (reported.insert(through.string()).second) {
+        std::fprintf(stderr, "vnPackCabinetToResource: %s/%s leads outside %s to %s; packed\n",
+                     folder, through.c_str(), folder, real.c_str());
+      }
+      break;
+    }
   }
 }
 

@@ -2,11 +2,11 @@
 #include <cstring>
 
 #include "app_state.h"
+#include "engine_file_names.h"
 #include "event_receiver.h"
 #include "frame.h"
 #include "heap_retention.h"
 #include "helpers.h"
-#include "path_resolver.h"
 #include "runtime_limits.h"
 
 using namespace irr;
@@ -33,10 +33,6 @@ scene::ICameraSceneNode* addCamera(scene::ISceneManager* smgr, bool firstPerson)
   return smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1,
                                   true);
 }
-
-// Meshes, images and fonts name their files as found on Windows, in any
-// letter case; the engine opens them through the one resolver.
-io::path resolveForEngine(const io::path& name) { return vnResolvePath(name.c_str()).c_str(); }
 
 }  // namespace
 
@@ -71,7 +67,7 @@ s32 vnDeviceCreate(s32 width, s32 height, s32 bits, u8 fullscreen, u8 vsync, u8 
     return 1;
   }
   app.device->setWindowCaption(L"Vorn");
-  app.device->getFileSystem()->setFileNameResolver(resolveForEngine);
+  vnEngineFindNamesInAnyCase(app.device->getFileSystem());
 
   app.driver = app.device->getVideoDriver();
   if (!app.driver) {

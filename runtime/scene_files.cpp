@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 
+#include "engine_file_names.h"
 #include "files.h"
 #include "helpers.h"
 #include "objects.h"
+#include "path_resolver.h"
 #include "scene_source.h"
 #include "shader_file.h"
 #include "shader_material.h"
@@ -25,7 +28,7 @@ class MeshLog : public irr::IEventReceiver {
   bool OnEvent(const irr::SEvent& event) override {
     if (event.EventType != irr::EET_LOG_TEXT_EVENT) return false;
     if (event.LogEvent.Level >= irr::ELL_WARNING) {
-      std::fprintf(stderr, "vnSceneFilesList: %s: %s\n", mesh.c_str(), event.LogEvent.Text);
+      std::fprintf(stderr, "vnSceneFilesReader: %s: %s\n", mesh.c_str(), event.LogEvent.Text);
     }
     return true;
   }
@@ -36,8 +39,27 @@ struct DeviceDrop {
   void operator()(irr::IrrlichtDevice* device) const { device->drop(); }
 };
 
-// The engine without a display: its file system, image and mesh loaders.
-class MeshReader {
+// Takes every file as an image of one pixel without reading it: a mesh's
+// textures are wanted by name only, so no header, however many pixels it
+// claims, leads to decoding or allocating anything.
+class NameOnlyImages : public irr::video::IImageLoader {
+ public:
+  explicit NameOnlyImages(irr::video::IVideoDriver* driver) : driver_(driver) {}
+  bool isALoadableFileExtension(const irr::io::path&) const override { return true; }
+  bool isALoadableFileFormat(irr::io::IReadFile*) const override { return true; }
+  irr::video::IImage* loadImage(irr::io::IReadFile*) const override {
+    return driver_->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(1, 1));
+  }
+
+ private:
+  irr::video::IVideoDriver* driver_;
+};
+
+}  // namespace
+
+// The engine without a display: its file system and mesh loaders, with
+// images taken by name only.
+class vnSceneFilesReader::MeshReader {
  public:
   MeshReader() {
     irr::SIrrlichtCreationParameters parameters;
@@ -45,15 +67,28 @@ class MeshReader {
     parameters.LoggingLevel = irr::ELL_WARNING;
     parameters.EventReceiver = &log_;
     device_.reset(irr::createDeviceEx(parameters));
+    if (!device_) return;
+    vnEngineFindNamesInAnyCase(device_->getFileSystem());
+    irr::video::IVideoDriver* driver = device_->getVideoDriver();
+    // The driver tries the loader added last first.
+    NameOnlyImages* images = new NameOnlyImages(driver);
+    driver->addExternalImageLoader(images);
+    images->drop();
   }
 
   // Adds the files of the textures that the mesh's materials name, as the
-  // mesh loader found them (absolute paths).
+  // mesh loader found them (absolute paths). A missing mesh is left to the
+  // caller, who reports the file; one that does not load is read and
+  // reported once.
   void addTextures(const std::string& meshPath, std::vector<vnSceneFile>* files) {
-    if (!device_) return;
+    if (!device_ || !vnIsRegularFile(vnResolvePath(meshPath.c_str()))) return;
+    if (unreadable_.count(meshPath)) return;
     log_.mesh = meshPath;
     irr::scene::IAnimatedMesh* mesh = device_->getSceneManager()->getMesh(meshPath.c_str());
-    if (!mesh) return;
+    if (!mesh) {
+      unreadable_.insert(meshPath);
+      return;
+    }
     for (irr::u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
       const irr::video::SMaterial& material = mesh->getMeshBuffer(b)->getMaterial();
       for (irr::u32 layer = 0; layer < irr::video::MATERIAL_MAX_TEXTURES; ++layer) {
@@ -67,7 +102,11 @@ class MeshReader {
  private:
   MeshLog log_;
   std::unique_ptr<irr::IrrlichtDevice, DeviceDrop> device_;
+  // Meshes the loader could not read; the engine keeps the others.
+  std::set<std::string> unreadable_;
 };
+
+namespace {
 
 void addShader(const SurfaceState& surface, std::vector<vnSceneFile>* files) {
   const char* name = surface.shaderName ? surface.shaderName : "";
@@ -117,7 +156,7 @@ void addSurfaces(SceneSource* source, irr::s32 object, std::vector<vnSceneFile>*
   }
 }
 
-void addObject(SceneSource* source, irr::s32 object, MeshReader* meshes,
+void addObject(SceneSource* source, irr::s32 object, vnSceneFilesReader::MeshReader* meshes,
                std::vector<vnSceneFile>* files) {
   const ObjectFuncs* objects = source->ObjectFuncs;
   if (objects->isEmpty(source, object) != 0) return;
@@ -143,13 +182,16 @@ void addObject(SceneSource* source, irr::s32 object, MeshReader* meshes,
 
 }  // namespace
 
-bool vnSceneFilesList(const char* sceneFile, std::vector<vnSceneFile>* files) {
+vnSceneFilesReader::vnSceneFilesReader() : meshes_(new MeshReader) {}
+
+vnSceneFilesReader::~vnSceneFilesReader() = default;
+
+bool vnSceneFilesReader::list(const char* sceneFile, std::vector<vnSceneFile>* files) {
   files->push_back({vnNativePath(sceneFile), true});
   SceneSource* source = vnSceneFileOpen(sceneFile);
   if (!source) return false;
-  MeshReader meshes;
   const irr::s32 objectCount = source->ObjectFuncs->count(source);
-  for (irr::s32 i = 0; i < objectCount; ++i) addObject(source, i, &meshes, files);
+  for (irr::s32 i = 0; i < objectCount; ++i) addObject(source, i, meshes_.get(), files);
   const EmitterFuncs* emitters = source->EmitterFuncs;
   const irr::s32 emitterCount = emitters->count(source);
   for (irr::s32 i = 0; i < emitterCount; ++i) {

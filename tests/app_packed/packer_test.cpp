@@ -2,6 +2,7 @@
 // cabinets of the output, their files, and what a failed run leaves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -452,6 +453,124 @@ TEST_F(Packer, FilesTheDemoNamesThatCannotBePackedAreNamed) {
   }
   const Names packed = cabinetFiles(out("player"), 500);
   EXPECT_NE(std::find(packed.begin(), packed.end(), "scenes/m/card.layer1.x"), packed.end());
+}
+
+// A PNG whose header declares the size while the file holds only its first
+// two rows: a small file claiming more pixels than 32-bit sizes count.
+std::string claimingPng(uint32_t width, uint32_t height, uint8_t colourType, uint32_t pixelBytes) {
+  auto bigEndian = [](uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+  };
+  auto chunk = [&](const char* type, const std::string& data) {
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
+    return bigEndian(static_cast<uint32_t>(data.size())) + body +
+           bigEndian(static_cast<uint32_t>(crc));
+  };
+  // Depth 8, deflate, no filter method or interlacing beyond the default.
+  const std::string header =
+      bigEndian(width) + bigEndian(height) + std::string{8, static_cast<char>(colourType), 0, 0, 0};
+  // Each row: filter type 0, then its pixels, all zero.
+  const std::string rows(2 * (1 + static_cast<size_t>(width) * pixelBytes), '\0');
+  std::string packed(compressBound(rows.size()), '\0');
+  uLongf packedSize = packed.size();
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+           reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+  packed.resize(packedSize);
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+TEST_F(Packer, MeshTexturesArePackedWithoutDecodingThem) {
+  // Each mesh names a PNG whose width times height times pixel size is 2^32
+  // bytes or more; the packer only needs their names.
+  constexpr uint8_t kRgb = 2;
+  constexpr uint8_t kRgba = 6;
+  const struct {
+    const char* name;
+    uint32_t width;
+    uint32_t height;
+    uint8_t colourType;
+    uint32_t pixelBytes;
+  } images[] = {{"wide", 65536, 16384, kRgba, 4},
+                {"square", 32768, 32768, kRgba, 4},
+                {"huge", 65536, 65536, kRgb, 3}};
+  std::string script;
+  int part = 0;
+  for (const auto& image : images) {
+    const std::string name = image.name;
+    writeFile(demo("scenes/" + name + ".vorn"), vorn_test::backdropScene({1, 0, 0}, 1, name));
+    writeFile(demo("scenes/" + name + ".layer1.x"), vorn_test::cardMesh("img/" + name + ".png"));
+    writeFile(demo("scenes/img/" + name + ".png"),
+              claimingPng(image.width, image.height, image.colourType, image.pixelBytes));
+    ASSERT_LT(fs::file_size(demo("scenes/img/" + name + ".png")), 4096u);
+    ++part;
+    script += "[part." + std::to_string(part) + "]\ntime=" + std::to_string(part * 10) +
+              "\ndirectory=scenes\nfilename=" + name + ".vorn\n";
+  }
+  writeDemo(script);
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Names packed = cabinetFiles(out("player"), 500);
+  for (const auto& image : images) {
+    const std::string name = std::string("scenes/img/") + image.name + ".png";
+    EXPECT_NE(std::find(packed.begin(), packed.end(), name), packed.end()) << name;
+  }
+}
+
+TEST_F(Packer, ALinkedSceneFolderPacksUnderItsNameAndWhatIsLackingIsNamedOnce) {
+  // scenes is a link to a folder outside the demo's. Its files pack under
+  // scenes/, a texture found beside its mesh among them. Two scenes name one
+  // missing mesh, and a mesh names a texture through ".." that lies beside
+  // the linked folder, where the packed demo cannot look: each of the two is
+  // named once and is absent from the packed demo.
+  writeFile(demo("t.demo.ini"),
+            "[part.1]\ntime=0\ndirectory=scenes\nfilename=one.vorn\n"
+            "[part.2]\ntime=10\ndirectory=scenes\nfilename=two.vorn\n"
+            "[part.3]\ntime=20\ndirectory=scenes\nfilename=three.vorn\n"
+            "[part.4]\ntime=30\ndirectory=scenes\nfilename=four.vorn\n");
+  writeFile(demo("loading.png"), "loading image");
+  const std::string linked = dir_.path("elsewhere/linked");
+  fs::create_directories(linked);
+  fs::create_directory_symlink(linked, demo("scenes"));
+  writeFile(linked + "/one.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
+  writeFile(linked + "/two.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/gone"));
+  writeFile(linked + "/three.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/gone"));
+  writeFile(linked + "/four.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/tile"));
+  writeFile(linked + "/m/card.layer1.x", vorn_test::cardMesh("../shared/skin.tga"));
+  writeFile(linked + "/m/tile.layer1.x", vorn_test::cardMesh("tile.tga"));
+  vorn_test::writeTga(linked + "/m/tile.tga", vorn_test::Image(2, 2, {0, 0, 255, 255}));
+  fs::create_directories(dir_.path("elsewhere/shared"));
+  vorn_test::writeTga(dir_.path("elsewhere/shared/skin.tga"),
+                      vorn_test::Image(2, 2, {0, 255, 0, 255}));
+  const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(cabinetFiles(out("player"), 500),
+            (Names{"scenes/four.vorn", "scenes/m/card.layer1.x", "scenes/m/tile.layer1.x",
+                   "scenes/m/tile.tga", "scenes/one.vorn", "scenes/three.vorn", "scenes/two.vorn",
+                   "t.demo.ini"}));
+  auto count = [&](const std::string& text) {
+    size_t found = 0;
+    for (size_t at = result.err.find(text); at != std::string::npos;
+         at = result.err.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("is not packed"), 2u) << result.err;
+  EXPECT_EQ(count(demo("scenes/m/gone.layer1.x") +
+                  ", named by scenes/two.vorn, is not packed: no such file"),
+            1u)
+      << result.err;
+  EXPECT_EQ(count(dir_.path("elsewhere/shared/skin.tga") +
+                  ", named by scenes/one.vorn, is not packed: the packed demo looks for it as "
+                  "shared/skin.tga"),
+            1u)
+      << result.err;
+  // The link is named once, not each file through it.
+  EXPECT_EQ(count("leads outside"), 1u) << result.err;
+  EXPECT_EQ(count("scenes leads outside " + dir_.path("demo") + " to " + linked + "; packed"), 1u)
+      << result.err;
 }
 
 TEST_F(Packer, ADemoInTheLongestFolderPacksAndOneInALongerFolderIsRefused) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <thread>
@@ -37,6 +38,7 @@ constexpr int kBackdropTolerance = 8;
 
 const Rgb3 kRed = {1, 0, 0};
 const Rgb3 kGreen = {0, 1, 0};
+const Rgb3 kBlue = {0, 0, 1};
 
 const std::vector<int16_t> kTune = vorn_test::markedSamples(vorn_test::kWavRate, 1000);
 
@@ -165,6 +167,38 @@ const Layout kLayouts[] = {
                            vorn_test::Image(2, 2, {40, 80, 255, 255}));
        return demo.write("tga.demo.ini",
                          part("part.1", "time=0\ndirectory=scenes\nfilename=tga.vorn") +
+                             part("part.end", "time=2500"));
+     },
+     {kRed},
+     false},
+    {"OneFolderUnderSeveralNames",
+     "one folder named scenes/, through the link alias, and ./scenes",
+     [](const DemoFolder& demo) {
+       loadingImage(demo);
+       demo.folder("scenes");
+       demo.write("scenes/red.vorn", vorn_test::backdropScene(kRed));
+       demo.write("scenes/green.vorn", vorn_test::backdropScene(kGreen));
+       demo.write("scenes/blue.vorn", vorn_test::backdropScene(kBlue));
+       std::filesystem::create_directory_symlink("scenes", demo.path("alias"));
+       return demo.write("alias.demo.ini",
+                         part("part.1", "time=0\ndirectory=scenes/\nfilename=red.vorn") +
+                             part("part.2", "time=1500\ndirectory=alias\nfilename=green.vorn") +
+                             part("part.3", "time=3000\ndirectory=./scenes\nfilename=blue.vorn") +
+                             part("part.end", "time=4500"));
+     },
+     {kRed, kGreen, kBlue},
+     false},
+    {"MeshTextureNamedInAnotherCase",
+     "a mesh whose material names ../tex/Skin.png for the file tex/skin.png",
+     [](const DemoFolder& demo) {
+       loadingImage(demo);
+       demo.folder("scenes");
+       demo.folder("tex");
+       demo.write("scenes/skin.vorn", vorn_test::backdropScene(kRed, 1));
+       demo.write("scenes/card.layer1.x", vorn_test::cardMesh("../tex/Skin.png"));
+       vorn_test::writePng(demo.path("tex/skin.png"), vorn_test::Image(2, 2, {40, 80, 255, 255}));
+       return demo.write("skin.demo.ini",
+                         part("part.1", "time=0\ndirectory=scenes\nfilename=skin.vorn") +
                              part("part.end", "time=2500"));
      },
      {kRed},
