@@ -3,6 +3,7 @@
 #include "demo_load.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -43,13 +44,36 @@ std::string tableFullNote(const SceneIds& ids) {
   return " (the table of " + std::to_string(kSceneSlotCount) + " scenes is full)";
 }
 
+// Enters the folder a scene loads from: the base folder, then the folder
+// below it (one that cannot be entered leaves the base folder, where the
+// scene's own load then fails and reports).
+void enterSceneFolder(const char* baseFolder, const char* directory) {
+  vnChangeDir(baseFolder);
+  if (directory[0]) vnChangeDir(directory);
+}
+
+// False after the caller's message when the folder of the holder's scene is
+// longer than the current folder can be.
+template <typename Holder>
+bool sceneFolderFits(const Holder& holder, const char* baseFolder, const char* caller) {
+  if (!holder.filename[0]) return true;
+  enterSceneFolder(baseFolder, holder.directory);
+  if (vnCurrentDir()[0]) return true;
+  std::error_code failed;
+  std::string whole = std::filesystem::current_path(failed).string();
+  if (failed) whole = std::string(baseFolder) + "/" + holder.directory;
+  // The short names come first: the whole folder may be cut by the message's length.
+  vnErrorBox("%s: folder '%s' of scene %s longer than %zu characters: %s\n", caller,
+             holder.directory, holder.filename, kMaxFolderPath - 1, whole.c_str());
+  return false;
+}
+
 // Loads one scene from the folder below the base folder and records its
 // slot and id bases. False when the scene table refuses it.
 template <typename Holder>
 bool loadScene(Holder& holder, SceneIds& ids, const char* baseFolder, irr::s32 reuse,
                irr::s32 extra) {
-  vnChangeDir(baseFolder);
-  if (holder.directory[0]) vnChangeDir(holder.directory);
+  enterSceneFolder(baseFolder, holder.directory);
   if (vnSceneLoad(holder.filename, ids.slot, ids.object, ids.light, ids.emitter, reuse,
                   holder.directory, extra) != 0) {
     return false;
@@ -98,14 +122,16 @@ irr::s32 vnDemoLoad(vnDemo* demo, const char* path) {
   }
   vnSceneSetVerbose(1);
 
+  // The script's folder, entered, is the base folder: it must fit the
+  // current folder, and so must the folder of every scene below it.
   const char* folder = vnPathDirectory(path);
-  if (!folder) {
+  if (folder) vnChangeDir(folder);
+  if (!folder || !vnCopyToBuffer(baseFolder, vnCurrentDir())) {
     vnErrorBox("vnDemoLoad: folder longer than %zu characters: %s\n", kMaxFolderPath - 1, path);
     return -1;
   }
-  vnChangeDir(folder);
+  if (!vnDemoSceneFoldersFit(*demo, baseFolder, "vnDemoLoad")) return -1;
   vnLoadingShow();
-  if (!vnCopyToBuffer(baseFolder, vnCurrentDir())) baseFolder[0] = '\0';
 
   vnChangeDir(baseFolder);
   if (vnDemoLoadMusics(demo) != 0) return -1;
@@ -202,6 +228,21 @@ irr::s32 vnDemoLoadScenes(vnDemo* demo, const char* baseFolder) {
   }
   vnChangeDir(baseFolder);
   return 0;
+}
+
+bool vnDemoSceneFoldersFit(const vnDemo& demo, const char* baseFolder, const char* caller) {
+  std::error_code failed;
+  const std::filesystem::path home = std::filesystem::current_path(failed);
+  bool fits = true;
+  for (irr::s32 p = 0; fits && p < demo.partCount; ++p) {
+    const vnDemoPart& part = demo.parts[p];
+    fits = sceneFolderFits(part, baseFolder, caller);
+    for (irr::s32 k = 0; fits && k < part.extraCount; ++k) {
+      fits = sceneFolderFits(part.extras[k], baseFolder, caller);
+    }
+  }
+  if (!failed) std::filesystem::current_path(home, failed);
+  return fits;
 }
 
 irr::s32 vnDemoLoadShaders(vnDemo* demo) {

@@ -31,6 +31,13 @@ irr::s32 vnDemoLoadPalettes(vnDemo* demo);
 // The scenes of parts and extras into consecutive slots from 0 with
 // consecutive id bases, from the base folder.
 irr::s32 vnDemoLoadScenes(vnDemo* demo, const char* baseFolder);
+// True when every folder a scene of the demo loads from (the base folder,
+// then the part's or extra's folder below it) fits the current folder
+// (vnCurrentDir), so that its meshes load by their whole path. Otherwise
+// false after a message from the caller naming the scene, its folder as the
+// script writes it and the whole folder. The current folder is the same
+// afterwards.
+bool vnDemoSceneFoldersFit(const vnDemo& demo, const char* baseFolder, const char* caller);
 // One post-effect shader id (from 1) per distinct name (case ignored).
 irr::s32 vnDemoLoadShaders(vnDemo* demo);
 

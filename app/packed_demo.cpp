@@ -81,6 +81,10 @@ bool readScript(PlayState* state) {
 bool loadData(PlayState* state) {
   vnDemo* demo = state->demo;
   const std::string baseFolder = vnCurrentDir();
+  if (!vnDemoSceneFoldersFit(*demo, baseFolder.c_str(), "vnDemoPlayEmbedded")) {
+    fail(state);
+    return false;
+  }
   demo->shadersEnabled = vnSetupShadersEnabled();
   if (demo->shadersEnabled && vnCamShaderInit(demo->shadersDirectory) != 0) {
     fail(state, "Failed to init shaders !\n");

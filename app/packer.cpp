@@ -16,6 +16,7 @@
 
 #include "cabinet.h"
 #include "demo_files.h"
+#include "demo_load.h"
 #include "demo_script.h"
 #include "exe_resources.h"
 #include "files.h"
@@ -313,7 +314,8 @@ irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
                script.c_str());
   } else if (vnDemoParseIni(demo, scriptPath) != 0) {
     vnErrorBox("Failed to load ini file %s\n", scriptPath ? scriptPath : "(null)");
-  } else if (scriptNameFound(script) && collectFolders(*demo, folderOf(script), &folders) &&
+  } else if (vnDemoSceneFoldersFit(*demo, folderOf(script).c_str(), "vnDemoExeBuild") &&
+             scriptNameFound(script) && collectFolders(*demo, folderOf(script), &folders) &&
              planCabinets(*demo, script, folders, &plans) && outputAllowed(target, plans)) {
     if (!reserveWorkFile(target, &work)) {
       vnErrorBox("Failed to copy %s to %s\n%s\n", vnProgramPath().c_str(), target.c_str(),

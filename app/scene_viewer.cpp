@@ -84,14 +84,15 @@ int32_t vnViewScene(const char* path, vnViewOptions* options) {
     vnErrorBox("Failed to load scene");
     return -1;
   }
+  // Meshes load from the scene's folder as the current folder: it must fit it.
   const char* folderPart = vnPathDirectory(path);
-  if (!folderPart) {
+  const std::string folder = folderPart ? folderPart : "";
+  if (!folder.empty()) vnChangeDir(folder.c_str());
+  if (!folderPart || !vnCurrentDir()[0]) {
     vnErrorBox("vnViewScene: folder longer than %zu characters: %s\n", kMaxFolderPath - 1, path);
     return -1;
   }
   const std::string fileName = vnPathFileName(path);
-  const std::string folder = folderPart;
-  if (!folder.empty()) vnChangeDir(folder.c_str());
   vnSceneSetVerbose(1);
   if (vnSceneLoad(fileName.c_str(), kViewSlot, kFirstObjectId, kFirstLightId, kFirstEmitterId, 0,
                   folder.c_str(), 0) != 0) {

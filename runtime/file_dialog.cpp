@@ -1,3 +1,4 @@
+// The open-file dialog, started in the current folder, which it leaves as it was.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include "text_buffer.h"
 
 const char* vnOpenFileDialog(const char* title, const char* filter) {
-  static char result[kMaxPath];
+  static char result[kMaxFilePath];
   result[0] = '\0';
   if (!vnDialogsAvailable()) {
     std::fprintf(stderr, "%s: no dialog (no display, or VORN_NO_DIALOGS is set)\n", title);

@@ -24,8 +24,9 @@ void vnDebugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // Asks for an existing file with the title and the filter list (label and
 // pattern texts alternating, each NUL-terminated, closed by an empty text;
 // the first filter is selected), starting in the current folder. Returns the
-// chosen absolute path (at most kMaxPath - 1 characters), or null when cancelled or
-// when dialogs are off. The current folder is the same afterwards.
+// chosen absolute path (a file in a folder of up to kMaxFolderPath - 1
+// characters), or null when cancelled, when dialogs are off or when the path
+// is longer (with a message). The current folder is the same afterwards.
 const char* vnOpenFileDialog(const char* title, const char* filter);
 
 // The file name and extension of a path ("" when it ends in a separator, or

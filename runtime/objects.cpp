@@ -55,7 +55,10 @@ std::string vnObjectMeshPath(const char* fileName) {
   if (std::strchr(fileName, '\\') || fileName[0] == '/') {
     path = vnNativePath(fileName);
   } else {
-    path = std::string(vnCurrentDir()) + "/" + fileName;
+    const char* folder = vnCurrentDir();
+    // A current folder too long to be told gives no path, never "/name".
+    if (!folder[0]) return std::string();
+    path = std::string(folder) + "/" + fileName;
   }
   return path.size() < kObjectPathSize ? path : std::string();
 }

@@ -45,7 +45,9 @@ struct vnObject {
 void vnObjectLoad(const char* fileName, irr::s32 id);
 // The path a mesh file name is loaded from: the name itself when it is a
 // path (absolute, or written with '\' on Windows), else the current folder
-// and the name. Empty when it is kObjectPathSize characters or longer.
+// and the name. Empty when it is kObjectPathSize characters or longer, or
+// when the name needs the current folder and that is longer than
+// vnCurrentDir holds.
 std::string vnObjectMeshPath(const char* fileName);
 // A new node on the mesh of the source object, registered under the new id.
 // Nothing happens for a source that is missing, a terrain, or itself shared.

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-// Windows' MAX_PATH: the full path, the chosen file and the copy results of
-// the helpers fit this many bytes, as content written for Windows expects.
+// Windows' MAX_PATH: the full path and the search result of the helpers fit
+// this many bytes, as content written for Windows expects.
 constexpr size_t kMaxPath = 260;
 // A path's file-name part: MAX_PATH and room for a drive prefix and
 // separators, as the splitting helpers have always given.
@@ -12,6 +12,9 @@ constexpr size_t kMaxPathPart = 264;
 // The current folder, a path's folder part and the shader search candidates:
 // long enough for deep folders on Linux, where paths are not held to MAX_PATH.
 constexpr size_t kMaxFolderPath = 2048;
+// A file in the longest folder: the folder, its separator and the longest
+// file-name part, with the NUL.
+constexpr size_t kMaxFilePath = kMaxFolderPath + kMaxPathPart;
 // Message box text: long enough for a failure with two paths in it.
 constexpr size_t kErrorTextSize = 1024;
 // One debug line or overlay text: a line of a trace, never a paragraph.

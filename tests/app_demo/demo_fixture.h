@@ -72,13 +72,23 @@ inline std::string cardMesh(const std::string& texture = "") {
 // characters, as the README states it.
 constexpr size_t kLongestFolder = 2047;
 
-// A folder below the base whose absolute name is exactly length characters
-// long, made of components of at most 201 characters; the caller makes it.
-inline std::string folderOfLength(const std::string& base, size_t length) {
-  std::string folder = base;
-  while (length - folder.size() > 202) folder += "/" + std::string(200, 'd');
-  return folder + "/" + std::string(length - folder.size() - 1, 'e');
-}
+// Where a demo's scene lies in the longest-folder tests: the whole folder it
+// loads from is the longest that plays, or one more, and is the script's own
+// folder or one below it.
+struct SceneFolderCase {
+  size_t sceneFolder;  // characters of the scene's whole folder
+  std::string below;   // the part's folder below the script's, or none
+  // Characters of the script's folder.
+  size_t scriptFolder() const { return sceneFolder - (below.empty() ? 0 : below.size() + 1); }
+  // The part's keys that name the scene's folder, when it has one.
+  std::string directoryKey() const { return below.empty() ? "" : "directory=" + below + "\n"; }
+};
+inline const SceneFolderCase kSceneFolderCases[] = {
+    {kLongestFolder, ""},
+    {kLongestFolder, "scenes"},
+    {kLongestFolder + 1, "scenes"},
+    {kLongestFolder + 1, ""},
+};
 
 // A demo folder: the setup file and whatever the test adds.
 class DemoFolder {

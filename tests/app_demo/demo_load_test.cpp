@@ -16,6 +16,7 @@
 #include "image_writer.h"
 #include "loading_screen.h"
 #include "music.h"
+#include "objects.h"
 #include "runtime_limits.h"
 #include "scene_table.h"
 #include "setup.h"
@@ -136,6 +137,40 @@ TEST_F(DemoLoad, AScriptsFolderIsUsedWholeOrRefused) {
             std::string::npos)
       << err;
   vnDemoUnload(record_);
+
+  // The folder a scene loads from, below the script's: the longest loads
+  // its mesh, a longer one is refused with its name before anything loads.
+  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
+    SCOPED_TRACE(length);
+    std::filesystem::current_path(demo_.dir());
+    const std::string folder =
+        vorn_test::folderOfLength(demo_.dir(), length - sizeof "/scenes" + 1);
+    std::filesystem::create_directories(folder + "/scenes");
+    const std::string inside = folder.substr(demo_.dir().size() + 1);
+    demo_.write(inside + "/scenes/card.vorn", vorn_test::backdropScene(kGrey, 1));
+    demo_.write(inside + "/scenes/card.layer1.x", vorn_test::cardMesh());
+    const std::string script =
+        demo_.write(inside + "/below.demo.ini",
+                    "[part.1]\ntime=0\ndirectory=scenes\nfilename=card.vorn\n[part.end]\ntime=9\n");
+    *record_ = vnDemo{};
+    testing::internal::CaptureStderr();
+    const irr::s32 loaded = vnDemoLoad(record_, script.c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("cannot be loaded"), std::string::npos) << said;
+    if (length == vorn_test::kLongestFolder) {
+      EXPECT_EQ(loaded, 0) << said;
+      EXPECT_EQ(vnObjectExists(record_->parts[0].firstObjectId), 1);
+    } else {
+      EXPECT_EQ(loaded, -1);
+      EXPECT_NE(said.find("vnDemoLoad: folder 'scenes' of scene card.vorn longer than 2047 "
+                          "characters: " +
+                          folder.substr(0, 500)),
+                std::string::npos)
+          << said;
+      EXPECT_TRUE(allSlotsFree());
+    }
+    vnDemoUnload(record_);
+  }
 }
 
 TEST_F(DemoLoad, AFailedLoadReportsItAndTheUnloadReleasesWhatWasLoaded) {

@@ -441,27 +441,32 @@ TEST_F(DemoPlayer, ClosingTheWindowEndsTheDemo) {
 }
 
 TEST_F(DemoPlayer, ADemoInTheLongestFolderPlaysAndOneInALongerFolderIsRefused) {
-  // A scene with a textured card and its music, all named from the folder.
-  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
-    SCOPED_TRACE(length);
-    const std::string folder = vorn_test::folderOfLength(demo_.dir(), length);
-    std::filesystem::create_directories(folder);
+  // A scene with a textured card in its folder, the music in the script's.
+  // The folder the scene loads from is the longest that plays, or one more.
+  for (const vorn_test::SceneFolderCase& c : vorn_test::kSceneFolderCases) {
+    const std::string& below = c.below;
+    SCOPED_TRACE(std::to_string(c.sceneFolder) + " " + below);
+    const std::string folder = vorn_test::folderOfLength(demo_.dir(), c.scriptFolder());
+    const std::string scenes = below.empty() ? folder : folder + "/" + below;
+    std::filesystem::create_directories(scenes);
+    const std::string scenesInside = scenes.substr(demo_.dir().size() + 1) + "/";
+    demo_.write(scenesInside + "card.vorn", vorn_test::backdropScene(kRed, 1));
+    demo_.write(scenesInside + "card.layer1.x", vorn_test::cardMesh("tex.bmp"));
+    vorn_test::writeBmp(scenes + "/tex.bmp", vorn_test::Image(2, 2, {0, 0, 255, 255}));
     const std::string inside = folder.substr(demo_.dir().size() + 1) + "/";
-    demo_.write(inside + "card.vorn", vorn_test::backdropScene(kRed, 1));
-    demo_.write(inside + "card.layer1.x", vorn_test::cardMesh("tex.bmp"));
-    vorn_test::writeBmp(folder + "/tex.bmp", vorn_test::Image(2, 2, {0, 0, 255, 255}));
     demo_.write(inside + "tune.wav",
                 vorn_test::wavBytes(vorn_test::markedSamples(vorn_test::kWavRate / 2, 7)));
     const std::string script = demo_.write(
-        inside + "long.demo.ini", part("part.1", "time=0\nfilename=card.vorn\nmusic=tune.wav") +
-                                      part("part.end", "time=1000"));
+        inside + "long.demo.ini",
+        part("part.1", "time=0\n" + c.directoryKey() + "filename=card.vorn\nmusic=tune.wav") +
+            part("part.end", "time=1000"));
     Player player(demo_, script);
-    if (length == vorn_test::kLongestFolder) {
+    if (c.sceneFolder == vorn_test::kLongestFolder) {
       const unsigned long window = waitForWindow(player);
       ASSERT_NE(window, 0u) << player.err();
       // The card shows its blue texture in front of the red backdrop.
-      EXPECT_TRUE(waitForCentre(player, window, [](const Rgb& c) {
-        return c.b > 2 * c.r && c.b > 2 * c.g;
+      EXPECT_TRUE(waitForCentre(player, window, [](const Rgb& pixel) {
+        return pixel.b > 2 * pixel.r && pixel.b > 2 * pixel.g;
       })) << player.err();
       ASSERT_TRUE(player.waitForExit());
       EXPECT_EQ(player.status(), 0) << player.err();
@@ -471,10 +476,13 @@ TEST_F(DemoPlayer, ADemoInTheLongestFolderPlaysAndOneInALongerFolderIsRefused) {
     } else {
       ASSERT_TRUE(player.waitForExit());
       EXPECT_EQ(player.status(), 255);
-      // The path is named as far as the message's length allows.
-      EXPECT_NE(player.err().find("folder longer than 2047 characters: " + script.substr(0, 500)),
-                std::string::npos)
-          << player.err();
+      // The folder is named as far as the message's length allows.
+      const std::string named =
+          below.empty() ? "folder longer than 2047 characters: " + script.substr(0, 500)
+                        : "folder 'scenes' of scene card.vorn longer than 2047 characters: " +
+                              scenes.substr(0, 500);
+      EXPECT_NE(player.err().find(named), std::string::npos) << player.err();
+      EXPECT_EQ(player.err().find("cannot be loaded"), std::string::npos) << player.err();
     }
   }
 }

@@ -170,6 +170,52 @@ TEST_F(PackedDemo, PlaysAsUsualHoweverItIsStarted) {
   }
 }
 
+TEST_F(PackedDemo, ScenesUnpackedIntoTheLongestFolderPlayAndALongerOneIsRefused) {
+  // A textured card in the scenes folder below the data slot, in a temporary
+  // folder long enough to make that folder the longest that plays, or one more.
+  const std::string script =
+      writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=card.vorn") +
+                part("part.end", "time=1500"));
+  demo_.write("scenes/card.vorn", vorn_test::backdropScene({1, 0, 0}, 1));
+  demo_.write("scenes/card.layer1.x", vorn_test::cardMesh("tex.bmp"));
+  vorn_test::writeBmp(demo_.path("scenes/tex.bmp"), vorn_test::Image(2, 2, {0, 0, 255, 255}));
+  const std::string slotScenes = "/TheDemoExtractDir.1.XXXXXX/scenes";
+  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
+    SCOPED_TRACE(length);
+    vorn_test::TempDir work;
+    const std::string tmp = vorn_test::folderOfLength(work.path("t"), length - slotScenes.size());
+    std::filesystem::create_directories(tmp);
+    PackedPlayer player(work, script, kSetup);
+    ASSERT_TRUE(player.packed()) << player.packOutput();
+    player.start(nullptr, {"TMPDIR=" + tmp});
+    if (length == vorn_test::kLongestFolder) {
+      const unsigned long window = waitForWindow(player);
+      ASSERT_NE(window, 0u) << player.err();
+      // The card shows its blue texture in front of the red backdrop.
+      bool card = false;
+      for (int waited = 0; waited < kPatienceMs && player.running() && !card; waited += kPollMs) {
+        const Rgb c =
+            vorn_test::windowPixel(window, vorn_test::kDemoWindow / 2, vorn_test::kDemoWindow / 2);
+        card = c.b > 2 * c.r && c.b > 2 * c.g;
+        if (!card) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+      }
+      EXPECT_TRUE(card) << player.err();
+      ASSERT_TRUE(player.waitForExit());
+      EXPECT_EQ(player.status(), 0) << player.err();
+      EXPECT_EQ(player.err().find("cannot"), std::string::npos) << player.err();
+    } else {
+      ASSERT_TRUE(player.waitForExit());
+      EXPECT_EQ(player.status(), 255);
+      EXPECT_NE(player.err().find("vnDemoPlayEmbedded: folder 'scenes' of scene card.vorn longer "
+                                  "than 2047 characters: " +
+                                  tmp.substr(0, 500)),
+                std::string::npos)
+          << player.err();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+  }
+}
+
 TEST_F(PackedDemo, FailureInLoadingExitsWithMinusOneAndLeavesNothing) {
   const std::string script =
       writeDemo(part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +

@@ -574,28 +574,39 @@ TEST_F(Packer, ALinkedSceneFolderPacksUnderItsNameAndWhatIsLackingIsNamedOnce) {
 }
 
 TEST_F(Packer, ADemoInTheLongestFolderPacksAndOneInALongerFolderIsRefused) {
-  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
-    SCOPED_TRACE(length);
-    const std::string folder = vorn_test::folderOfLength(dir_.path("long"), length);
-    writeFile(folder + "/long.demo.ini", "[part.1]\ntime=0\nfilename=card.vorn\n");
+  // The folder a scene loads from (the script's, or one below it) is the
+  // longest that plays, or one more.
+  for (const vorn_test::SceneFolderCase& c : vorn_test::kSceneFolderCases) {
+    SCOPED_TRACE(std::to_string(c.sceneFolder) + " " + c.below);
+    const std::string folder = vorn_test::folderOfLength(dir_.path("long"), c.scriptFolder());
+    const std::string inside = c.below.empty() ? "" : c.below + "/";
+    writeFile(folder + "/long.demo.ini",
+              "[part.1]\ntime=0\n" + c.directoryKey() + "filename=card.vorn\n");
     writeFile(folder + "/loading.png", "loading image");
-    writeFile(folder + "/card.vorn", vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
-    writeFile(folder + "/m/card.layer1.x", vorn_test::cardMesh("tex.tga"));
-    vorn_test::writeTga(folder + "/m/tex.tga", vorn_test::Image(2, 2, {0, 0, 255, 255}));
+    writeFile(folder + "/" + inside + "card.vorn",
+              vorn_test::backdropScene({1, 0, 0}, 1, "m/card"));
+    writeFile(folder + "/" + inside + "m/card.layer1.x", vorn_test::cardMesh("tex.tga"));
+    vorn_test::writeTga(folder + "/" + inside + "m/tex.tga",
+                        vorn_test::Image(2, 2, {0, 0, 255, 255}));
     const vorn_test::ProgramResult result =
         pack(dir_.path(""), out("player"), folder + "/long.demo.ini");
-    if (length == vorn_test::kLongestFolder) {
+    if (c.sceneFolder == vorn_test::kLongestFolder) {
       EXPECT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(
-          cabinetFiles(out("player"), 500),
-          (Names{"card.vorn", "loading.png", "long.demo.ini", "m/card.layer1.x", "m/tex.tga"}));
+      EXPECT_EQ(result.err.find("not packed"), std::string::npos) << result.err;
+      const Names packed = cabinetFiles(out("player"), 500);
+      for (const std::string& name : {inside + "card.vorn", inside + "m/card.layer1.x",
+                                      inside + "m/tex.tga", std::string("long.demo.ini")}) {
+        EXPECT_NE(std::find(packed.begin(), packed.end(), name), packed.end()) << name;
+      }
       fs::remove(out("player"));
     } else {
       EXPECT_EQ(result.status, 255);
-      // The path is named as far as the message's length allows.
-      EXPECT_NE(result.err.find("folder longer than 2047 characters: " + folder.substr(0, 500)),
-                std::string::npos)
-          << result.err;
+      // The folder is named as far as the message's length allows.
+      const std::string named =
+          c.below.empty() ? "folder longer than 2047 characters: " + folder.substr(0, 500)
+                          : "folder 'scenes' of scene card.vorn longer than 2047 characters: " +
+                                (folder + "/scenes").substr(0, 500);
+      EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
       EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
     }
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,6 +207,30 @@ TEST_F(SceneViewer, ASceneIsLoadedFromItsWholeFolderPastWindowsPathLimit) {
   start({"-paused"}, folder_.path(deep + "/deep.vorn"));
   EXPECT_TRUE(waitForCentre(isCard)) << viewer_->err();
   quit();
+
+  // Named relative to the viewer's folder: the scene's whole folder is the
+  // longest that loads its mesh, or one more, which is refused.
+  for (const size_t length : {vorn_test::kLongestFolder, vorn_test::kLongestFolder + 1}) {
+    SCOPED_TRACE(length);
+    const std::string folder = vorn_test::folderOfLength(folder_.dir(), length);
+    std::filesystem::create_directories(folder);
+    const std::string inside = folder.substr(folder_.dir().size() + 1) + "/";
+    folder_.write(inside + "long.vorn", cardScene());
+    folder_.write(inside + "card.layer1.x", vorn_test::cardMesh());
+    if (length == vorn_test::kLongestFolder) {
+      start({"-paused"}, inside + "long.vorn");
+      EXPECT_TRUE(waitForCentre(isCard)) << viewer_->err();
+      quit();
+    } else {
+      ViewerProcess viewer(folder_.dir(), {inside + "long.vorn"});
+      ASSERT_TRUE(viewer.waitForExit()) << viewer.err();
+      EXPECT_EQ(viewer.status(), 255) << viewer.err();
+      EXPECT_NE(viewer.err().find("vnViewScene: folder longer than 2047 characters: " +
+                                  inside.substr(0, 500)),
+                std::string::npos)
+          << viewer.err();
+    }
+  }
 }
 
 TEST_F(SceneViewer, ASceneThatDoesNotLoadEndsWithMinusOne) {

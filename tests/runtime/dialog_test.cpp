@@ -8,10 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "helpers.h"
+#include "runtime_limits.h"
+#include "temp_dir.h"
 #include "temp_tree.h"
 
 namespace {
@@ -135,17 +138,32 @@ TEST(Dialogs, FileChooserReturnsTheChosenFileAndKeepsTheFolder) {
   TempTree tree;
   tree.file("content/intro.vorn");
   tree.folder("start");
-  std::filesystem::current_path(tree.path("start"));
-  DialogChild child([] {
-    const char* chosen = vnOpenFileDialog("Open Vorn scene", kSceneFilters);
-    std::printf("%s|%s", chosen ? chosen : "(null)", vnCurrentDir());
-  });
-  const std::string window = waitForWindow(child.pid(), "Open Vorn scene");
-  ASSERT_FALSE(window.empty()) << "no file chooser";
-  send(window, "type --delay 20 '" + tree.path("content/intro.vorn") + "'");
-  usleep(300000);
-  send(window, "key Return");
-  EXPECT_EQ(child.finish(), tree.path("content/intro.vorn") + "|" + tree.path("start"));
+  // A file chosen by its whole path from another folder, and one chosen by
+  // name in the longest current folder.
+  const std::string longest = vorn_test::folderOfLength(tree.path("long"), kMaxFolderPath - 1);
+  tree.file(longest.substr(tree.root().size() + 1) + "/far.vorn");
+  const struct {
+    std::string start;
+    std::string typed;
+    std::string chosen;
+  } cases[] = {
+      {tree.path("start"), tree.path("content/intro.vorn"), tree.path("content/intro.vorn")},
+      {longest, "far.vorn", longest + "/far.vorn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::current_path(c.start);
+    DialogChild child([] {
+      const char* chosen = vnOpenFileDialog("Open Vorn scene", kSceneFilters);
+      std::printf("%s|%s", chosen ? chosen : "(null)", vnCurrentDir());
+    });
+    const std::string window = waitForWindow(child.pid(), "Open Vorn scene");
+    ASSERT_FALSE(window.empty()) << "no file chooser";
+    send(window, "type --delay 20 '" + c.typed + "'");
+    usleep(300000);
+    send(window, "key Return");
+    EXPECT_EQ(child.finish(), c.chosen + "|" + c.start);
+  }
 }
 
 TEST(Dialogs, CancelledFileChooserReturnsNull) {

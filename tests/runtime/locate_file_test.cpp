@@ -8,6 +8,8 @@
 #include <string>
 
 #include "helpers.h"
+#include "runtime_limits.h"
+#include "temp_dir.h"
 #include "temp_tree.h"
 
 namespace {
@@ -78,6 +80,16 @@ TEST(LocateFile, NamesAreFoundWithBackslashesAndInAnyCase) {
   EXPECT_STREQ(vnLocateFile("setup.ini"), "Setup.INI");
   EXPECT_EQ(vnFileExists("glow\\Blur.hlsl"), 1);
   EXPECT_EQ(vnFileExists("GLOW/blur.hlsl"), 1);
+}
+
+TEST(LocateFile, NamesInLongFoldersAreFoundInAnyCase) {
+  // A relative name longer than the longest current folder, written in
+  // another case than the file on disk.
+  TempTree tree;
+  tree.enter();
+  const std::string folder = vorn_test::folderOfLength(".", kMaxFolderPath + 100);
+  tree.file(folder + "/Long.hlsl");
+  EXPECT_EQ(vnLocateFile((folder + "/LONG.hlsl").c_str()), folder + "/Long.hlsl");
 }
 
 TEST(LocateFile, NamesTooLongForTheBufferAreNotFound) {

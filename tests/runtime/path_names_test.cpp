@@ -1,10 +1,12 @@
 // Path splitting, absolute paths and the current folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "helpers.h"
 #include "runtime_limits.h"
+#include "temp_dir.h"
 #include "temp_tree.h"
 
 TEST(PathNames, SplitIntoFolderAndFileName) {
@@ -40,6 +42,14 @@ TEST(PathNames, PartsTooLongForTheirBufferAreRefused) {
   const std::string longest = "/" + std::string(kMaxFolderPath - 2, 'f') + "/";
   EXPECT_EQ(vnPathDirectory((longest + "x").c_str()), longest);
   EXPECT_EQ(vnPathDirectory(("/f" + longest + "x").c_str()), nullptr);
+  // The current folder is told whole up to the same length, else not at all.
+  TempTree tree;
+  for (const size_t length : {kMaxFolderPath - 1, kMaxFolderPath}) {
+    const std::string folder = vorn_test::folderOfLength(tree.root(), length);
+    std::filesystem::create_directories(folder);
+    ASSERT_NE(vnChangeDir(folder.c_str()), 0);
+    EXPECT_EQ(vnCurrentDir(), length < kMaxFolderPath ? folder : "");
+  }
 }
 
 TEST(PathNames, FullPathResolvesAgainstTheCurrentFolder) {

@@ -94,6 +94,24 @@ TEST_F(Objects, NamesLoadFromTheCurrentFolderOrAsPaths) {
   }
 }
 
+TEST_F(Objects, BareNamesLoadFromTheLongestCurrentFolderAndHaveNoPathInALongerOne) {
+  s32 id = 20;
+  for (const size_t length : {kMaxFolderPath - 1, kMaxFolderPath}) {
+    SCOPED_TRACE(length);
+    const std::string folder = vorn_test::folderOfLength(temp.dir(), length);
+    std::filesystem::create_directories(folder);
+    writeQuad(folder.substr(temp.dir().size() + 1) + "/ship.x");
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    const bool fits = length < kMaxFolderPath;
+    // A folder that cannot be told gives no path, never one from the root.
+    EXPECT_EQ(vnObjectMeshPath("ship.x"), fits ? folder + "/ship.x" : "");
+    vnObjectLoad("ship.x", id);
+    EXPECT_EQ(vnObjectExists(id), fits ? 1 : 0);
+    EXPECT_EQ(vnObjectMeshPath((folder + "/ship.x").c_str()), folder + "/ship.x");
+    ++id;
+  }
+}
+
 TEST_F(Objects, TransformsActOnTheNodeInPercentAndDegrees) {
   vnObjectLoad(writeQuad("a.x").c_str(), 3);
   scene::ISceneNode* node = vnObjectGetMeshNode(3);

@@ -48,4 +48,12 @@ class TempDir {
   std::string dir_;
 };
 
+// A folder below the base whose absolute name is exactly length characters
+// long, made of components of at most 201 characters; the caller makes it.
+inline std::string folderOfLength(const std::string &base, size_t length) {
+  std::string folder = base;
+  while (length - folder.size() > 202) folder += "/" + std::string(200, 'd');
+  return folder + "/" + std::string(length - folder.size() - 1, 'e');
+}
+
 }  // namespace vorn_test
