@@ -12,4 +12,8 @@ irr::s32 vnWindowIsActive();
 irr::s32 vnShouldQuit();
 // Milliseconds of the engine's real-time clock since the first call.
 irr::u32 vnTimeMs();
+// The milliseconds from start to now, two vnTimeMs counts: negative when
+// start lies ahead, and right when the count wrapped past 2^32 in between
+// (the counts' difference modulo 2^32, read as signed).
+irr::s32 vnTimeSince(irr::u32 start, irr::u32 now);
 void vnSleep(irr::u32 milliseconds);
