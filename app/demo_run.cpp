@@ -178,8 +178,7 @@ irr::s32 vnDemoRun(vnDemo* demo) {
   for (;;) {
     if (vnShouldQuit()) return 0;
     const irr::u32 now = vnTimeMs();
-    // The device clock wraps like the demo clock: the difference is the time.
-    run.t = static_cast<irr::s32>(now - run.clockStart);
+    run.t = vnTimeSince(run.clockStart, now);
     const irr::s32 next = run.currentIndex + 1;
     if (next < demo->partCount && run.t >= demo->parts[next].time) {
       if (!switchPart(*demo, run, now)) return 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "modes.h"
+#include "window.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int32_t frameStartMs(int32_t frame, int32_t firstFrame, int32_t fps, int32_t dur
 
 }  // namespace
 
-vnSceneViewClock vnSceneViewClockStart(int32_t now, const vnViewOptions& options, int32_t duration,
+vnSceneViewClock vnSceneViewClockStart(uint32_t now, const vnViewOptions& options, int32_t duration,
                                        int32_t firstFrame, int32_t fps) {
   vnSceneViewClock clock = {};
   clock.duration = duration;
@@ -37,13 +38,13 @@ vnSceneViewClock vnSceneViewClockStart(int32_t now, const vnViewOptions& options
     clock.clockStart = now - frameStartMs(options.startFrame, firstFrame, fps, duration);
   if (options.viewFlags & VIEW_PAUSED) {
     clock.paused = 1;
-    clock.pausedTime = now - clock.clockStart;
+    clock.pausedTime = vnTimeSince(clock.clockStart, now);
   }
   return clock;
 }
 
-int32_t vnSceneViewTime(vnSceneViewClock* clock, int32_t now, bool* animate) {
-  int32_t t = clock->paused ? clock->pausedTime : now - clock->clockStart;
+int32_t vnSceneViewTime(vnSceneViewClock* clock, uint32_t now, bool* animate) {
+  int32_t t = clock->paused ? clock->pausedTime : vnTimeSince(clock->clockStart, now);
   if (t > clock->duration) t = clock->duration;
   *animate = !(clock->paused && clock->animated && clock->pausedTime == clock->lastPausedTime);
   clock->animated = true;
@@ -51,7 +52,7 @@ int32_t vnSceneViewTime(vnSceneViewClock* clock, int32_t now, bool* animate) {
   return t;
 }
 
-void vnSceneViewControl(vnSceneViewClock* clock, int32_t now, int32_t t,
+void vnSceneViewControl(vnSceneViewClock* clock, uint32_t now, int32_t t,
                         const vnSceneViewKeys& keys) {
   if (keys.enter && !clock->enterHeld) clock->looping = 1 - clock->looping;
   clock->enterHeld = keys.enter;
@@ -78,12 +79,13 @@ void vnSceneViewControl(vnSceneViewClock* clock, int32_t now, int32_t t,
   clock->pausedTime = clamp(clock->pausedTime, 0, clock->duration);
 
   if (clock->paused) return;
-  if (clock->clockStart > now) {
+  const int32_t elapsed = vnTimeSince(clock->clockStart, now);
+  if (elapsed < 0) {
     // Scrubbed back before the start: stand at 0.
     clock->clockStart = now;
     clock->paused = 1;
     clock->pausedTime = 0;
-  } else if (now - clock->clockStart >= clock->duration) {
+  } else if (elapsed >= clock->duration) {
     if (clock->looping) {
       clock->clockStart += clock->duration;  // keeps what ran over
     } else {

@@ -50,21 +50,19 @@ vnSceneViewKeys heldKeys() {
           vnKeyArrowLeft() != 0};
 }
 
-int32_t now() { return static_cast<int32_t>(vnTimeMs()); }
-
 void play(const vnViewOptions& options) {
   const irr::s32 duration = vnSceneDurationMs(kViewSlot);
   const irr::s32 fps = vnSceneFps(kViewSlot);
   const irr::s32 firstFrame = vnSceneFirstFrame(kViewSlot);
   vnSceneShow(kViewSlot);
-  vnSceneViewClock clock = vnSceneViewClockStart(now(), options, duration, firstFrame, fps);
+  vnSceneViewClock clock = vnSceneViewClockStart(vnTimeMs(), options, duration, firstFrame, fps);
 
   char status[kStatusLineSize];
   while (!vnShouldQuit()) {
     bool animate = false;
-    const int32_t t = vnSceneViewTime(&clock, now(), &animate);
+    const int32_t t = vnSceneViewTime(&clock, vnTimeMs(), &animate);
     if (animate) vnSceneAnimate(kViewSlot, t);
-    vnSceneViewControl(&clock, now(), t, heldKeys());
+    vnSceneViewControl(&clock, vnTimeMs(), t, heldKeys());
     vnSceneViewStatus(status, t, firstFrame, fps);
     vnTextPrintAt(0, 0, status);
     vnDrawFrame();

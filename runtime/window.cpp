@@ -30,6 +30,8 @@ irr::u32 vnTimeMs() {
   return now - base;
 }
 
+irr::s32 vnTimeSince(irr::u32 start, irr::u32 now) { return static_cast<irr::s32>(now - start); }
+
 void vnSleep(irr::u32 milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -15,6 +15,7 @@
 
 #include "demo_fixture.h"
 #include "image_writer.h"
+#include "time_of_day_step.h"
 #include "wav_file.h"
 #include "x11_screen.h"
 
@@ -424,6 +425,39 @@ TEST_F(DemoPlayer, AFifoWhereAFileIsExpectedFailsAsAMissingFileDoes) {
     const std::string name = c.file;
     const std::string base = name.substr(name.rfind('/') + 1);
     EXPECT_EQ(linesNaming(said[1], base), linesNaming(said[0], base));
+  }
+}
+
+TEST_F(DemoPlayer, SettingTheTimeOfDayNeitherFreezesNorSkipsTheDemo) {
+  demo_.write("red.vorn", vorn_test::backdropScene(kRed));
+  demo_.write("green.vorn", vorn_test::backdropScene(kGreen));
+  demo_.write("timed.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                    part("part.2", "time=3000\nfilename=green.vorn") +
+                                    part("part.end", "time=5000"));
+  // The demo clock starts before red shows; the first frame and the polls
+  // may see red this late after it.
+  constexpr int kRedSeenLateMs = 1000;
+  const std::string trigger = demo_.path("set-the-clock");
+  for (const long hours : {-1, 1}) {
+    SCOPED_TRACE(hours);
+    std::filesystem::remove(trigger);
+    Player player(demo_, "timed.demo.ini", vorn_test::timeOfDayStep(hours * 3600, trigger));
+    const unsigned long window = waitForWindow(player);
+    ASSERT_NE(window, 0u) << player.err();
+    ASSERT_TRUE(waitForCentre(player, window, isRed)) << player.err();
+    const auto redSeen = std::chrono::steady_clock::now();
+    std::ofstream(trigger).close();  // the system clock is set an hour back or ahead
+    ASSERT_TRUE(waitForCentre(player, window, isGreen)) << player.err();
+    const auto greenSeen = std::chrono::steady_clock::now();
+    ASSERT_TRUE(player.waitForExit()) << player.err();
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(player.status(), 0) << player.err();
+    // Lower bounds only: the parts kept their times, nothing was skipped.
+    const auto sinceRed = [&](std::chrono::steady_clock::time_point when) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(when - redSeen).count();
+    };
+    EXPECT_GE(sinceRed(greenSeen), 3000 - kRedSeenLateMs);
+    EXPECT_GE(sinceRed(ended), 5000 - kRedSeenLateMs);
   }
 }
 

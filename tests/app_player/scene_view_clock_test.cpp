@@ -18,12 +18,13 @@ constexpr vnSceneViewKeys kShiftRight = {false, false, true, true, false};
 constexpr vnSceneViewKeys kLeft = {false, false, false, false, true};
 constexpr vnSceneViewKeys kShiftLeft = {false, false, true, false, true};
 
-// A viewer of a 2000 ms scene at 25 frames per second from frame 10.
+// A viewer of a 2000 ms scene at 25 frames per second from frame 10,
+// started when the millisecond count reads `start`.
 struct Viewer {
   vnSceneViewClock clock;
-  int32_t now;
+  uint32_t now;
 
-  explicit Viewer(uint32_t flags = 0, int32_t frame = 0, int32_t fps = 25, int32_t start = 1000)
+  explicit Viewer(uint32_t flags = 0, int32_t frame = 0, int32_t fps = 25, uint32_t start = 1000)
       : now(start) {
     const vnViewOptions options = {VIEW_SAVE_BINARY | flags, frame};
     clock = vnSceneViewClockStart(now, options, 2000, 10, fps);
@@ -123,6 +124,29 @@ TEST(SceneViewClock, SpacePausesAtTheTimeShownAndGoesOnFromIt) {
   EXPECT_EQ(v.pass(0, kSpace), 700);  // plays on from 700
   EXPECT_EQ(v.pass(0, kSpace), 700);  // still held: no toggle
   EXPECT_EQ(v.pass(50), 750);
+}
+
+TEST(SceneViewClock, RunsOnWhereTheCountPassesItsLimits) {
+  // Counts a little before and after 2^31 and before 2^32, where the
+  // count read as signed turns negative or wraps to 0.
+  const uint32_t starts[] = {1000, 0x7FFFFF9C, 0x800001F4, 0xFFFFFF9C};
+  for (const uint32_t start : starts) {
+    SCOPED_TRACE(start);
+    Viewer framed(VIEW_FRAMESTART, 35, 25, start);
+    EXPECT_EQ(framed.pass(0), 1000);
+    EXPECT_EQ(framed.pass(300), 1300);
+
+    Viewer v(0, 0, 25, start);
+    EXPECT_EQ(v.pass(50), 50);
+    EXPECT_EQ(v.pass(100), 150);
+    EXPECT_EQ(v.clock.paused, 0);
+    v.pass(0, kShiftLeft);
+    EXPECT_EQ(v.pass(0, kShiftLeft), 50);  // now before the start: stands at 0
+    EXPECT_EQ(v.pass(100), 0);
+    v.pass(0, kSpace);
+    EXPECT_EQ(v.pass(2100), 2000);  // at the end: paused there
+    EXPECT_EQ(v.clock.paused, 1);
+  }
 }
 
 TEST(SceneViewClock, StatusLine) {

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "demo_fixture.h"
+#include "time_of_day_step.h"
 #include "viewer_process.h"
 #include "vorn_writer.h"
 #include "x11_screen.h"
@@ -29,7 +31,8 @@ constexpr int kPollMs = 20;
 
 // The scene: a blue backdrop and a white 4 x 4 card 10 ahead of the camera
 // (field of view 1 radian) for its first kCardFrames frames, then behind
-// the camera; kSceneFrames frames at 25 per second.
+// the camera; kSceneFrames frames at 25 per second (other lengths where a
+// test gives them).
 constexpr uint32_t kCardFrames = 25;
 constexpr uint32_t kSceneFrames = 75;
 constexpr float kCardSize = 4.0f;
@@ -44,22 +47,22 @@ const float kCardHalfPixels =
     (kCardSize / 2 / kCardDistance) / std::tan(kViewFov / 2) * (vorn_test::kDemoWindow / 2.0f);
 constexpr int kCentre = vorn_test::kDemoWindow / 2;
 
-std::string cardScene() {
+std::string cardScene(uint32_t cardFrames = kCardFrames, uint32_t sceneFrames = kSceneFrames) {
   vorn_test::VornWriter w;
   auto held = [&](const std::string& name, float value) {
-    w.chan(name, 2, {Run::hold(kSceneFrames, value)});
+    w.chan(name, 2, {Run::hold(sceneFrames, value)});
   };
   w.open("SCEN").name("viewed.lws").open("PRPS").propInt("frameStart", 0);
-  w.propInt("frameEnd", kSceneFrames - 1).propFloat("framesPerSecond", vorn_test::kSceneFps);
+  w.propInt("frameEnd", sceneFrames - 1).propFloat("framesPerSecond", vorn_test::kSceneFps);
   w.propInt("renderOpts", 0).close().close();
   w.open("BKDR").open("PRPS").propVec3("zenith", 0, 0, 1).close().close();
   w.open("OBJE").name("card:Layer1").fnam("card.lwo").open("PRPS");
   w.propInt("numPoints", 4).propInt("numPolygons", 2).propInt("shadowOpts", 0).close().close();
   w.open("CAME").name("cam").open("PRPS").propFloat2("fovAngles", kFov, kFov).close().close();
   w.open("CGRP").name("Vorn.World:card:Layer1");
-  w.chan("Position.Z", 2,
-         {Run::hold(kCardFrames, kCardDistance),
-          Run::hold(kSceneFrames - kCardFrames, -kCardDistance)});
+  w.chan(
+      "Position.Z", 2,
+      {Run::hold(cardFrames, kCardDistance), Run::hold(sceneFrames - cardFrames, -kCardDistance)});
   held("Scale.X", 1);
   held("Scale.Y", 1);
   held("Scale.Z", 1);
@@ -81,10 +84,11 @@ class SceneViewer : public testing::Test {
   }
 
   // Starts the viewer with the options before the scene and waits for its window.
-  void start(const std::vector<std::string>& options, const std::string& scene = "viewed.vorn") {
+  void start(const std::vector<std::string>& options, const std::string& scene = "viewed.vorn",
+             const std::vector<std::string>& environment = {}) {
     std::vector<std::string> args = options;
     args.push_back(scene);
-    viewer_ = std::make_unique<ViewerProcess>(folder_.dir(), args);
+    viewer_ = std::make_unique<ViewerProcess>(folder_.dir(), args, environment);
     window_ = vorn_test::waitForWindow(*viewer_, "Vorn", kPatienceMs);
     ASSERT_NE(window_, 0u) << viewer_->err();
     // The first frame is drawn once the backdrop shows in a corner.
@@ -196,6 +200,22 @@ TEST_F(SceneViewer, AtTheEndItStandsAndSpacePlaysAgainFromTheStart) {
   tap("space");
   EXPECT_TRUE(waitForCentre(isCard));
   quit();
+}
+
+TEST_F(SceneViewer, SettingTheTimeOfDayNeitherStopsNorSkipsThePlayingScene) {
+  // The card shows for the scene's first 3 s of 4.
+  folder_.write("long.vorn", cardScene(75, 100));
+  const std::string trigger = folder_.path("set-the-clock");
+  for (const long hours : {-1, 1}) {
+    SCOPED_TRACE(hours);
+    std::filesystem::remove(trigger);
+    start({}, "long.vorn", vorn_test::timeOfDayStep(hours * 3600, trigger));
+    ASSERT_TRUE(waitForCentre(isCard)) << viewer_->err();
+    std::ofstream(trigger).close();  // the system clock is set an hour back or ahead
+    EXPECT_TRUE(centreStays(isCard)) << "the scene jumped to its end";
+    EXPECT_TRUE(waitForCentre(isBackdrop)) << "the scene stopped";
+    quit();
+  }
 }
 
 TEST_F(SceneViewer, ASceneIsLoadedFromItsWholeFolderPastWindowsPathLimit) {

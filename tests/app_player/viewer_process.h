@@ -12,10 +12,12 @@ namespace vorn_test {
 
 class ViewerProcess : public ChildProcess {
  public:
-  ViewerProcess(const std::string& folder, const std::vector<std::string>& args) {
+  // Entries of the environment ("NAME=value") are set for the program.
+  ViewerProcess(const std::string& folder, const std::vector<std::string>& args,
+                const std::vector<std::string>& environment = {}) {
     std::vector<std::string> argv = {binPath("vorn")};
     argv.insert(argv.end(), args.begin(), args.end());
-    launch({folder, argv, {}, folder + "/viewer.err", true});
+    launch({folder, argv, environment, folder + "/viewer.err", true});
   }
 };
 

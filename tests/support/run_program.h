@@ -18,14 +18,20 @@ struct ProgramResult {
   std::string err;
 };
 
-// The path of a program in the build's bin folder, beside the tests folder
-// that holds this test program.
-inline std::string binPath(const std::string &program) {
+// The path of a file in the build's tests folder, which holds this test
+// program.
+inline std::string testsPath(const std::string &file) {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   const std::string exe(self, length > 0 ? static_cast<size_t>(length) : 0);
-  const std::string testsDir = exe.substr(0, exe.rfind('/'));
-  return testsDir.substr(0, testsDir.rfind('/')) + "/bin/" + program;
+  return exe.substr(0, exe.rfind('/') + 1) + file;
+}
+
+// The path of a program in the build's bin folder, beside the tests folder.
+inline std::string binPath(const std::string &program) {
+  const std::string testsDir = testsPath("");
+  const std::string buildDir = testsDir.substr(0, testsDir.rfind('/', testsDir.size() - 2));
+  return buildDir + "/bin/" + program;
 }
 
 inline ProgramResult runProgram(const std::vector<std::string> &args) {
