@@ -207,10 +207,13 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
   const struct {
     int signal;
     bool group;  // to the packer's whole process group, as timeout and kill -9 -PGID send it
-  } cases[] = {
-      {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGKILL, false}, {SIGKILL, true}};
+    // Its guardian killed first: the signal follows once a new one runs.
+    bool guardianFirst;
+  } cases[] = {{SIGINT, false, false},  {SIGTERM, false, false}, {SIGHUP, false, false},
+               {SIGKILL, false, false}, {SIGKILL, true, false},  {SIGKILL, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.signal) + (c.group ? " to the group" : ""));
+    SCOPED_TRACE(std::to_string(c.signal) + (c.group ? " to the group" : "") +
+                 (c.guardianFirst ? " after its guardian's" : ""));
     vorn_test::ChildProcess packer;
     vorn_test::ChildProcess::Options options{
         dir_.path("demo"),
@@ -220,6 +223,11 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
     options.ownGroup = true;
     packer.launch(options);
     ASSERT_TRUE(waitForWorkFile(packer)) << packer.err();
+    if (c.guardianFirst) {
+      // Replaced while the packer works, not at its next guarded request.
+      ASSERT_TRUE(vorn_test::guardianReplacedAfterKill(packer.pid())) << packer.err();
+      ASSERT_TRUE(packer.running()) << packer.err();
+    }
     if (c.group) {
       packer.signalGroup(c.signal);
     } else {

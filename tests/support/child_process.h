@@ -82,6 +82,23 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
   return found;
 }
 
+// Kills the guardian of the temporary files that the process started
+// ("vorn-guardian") with SIGKILL, and waits until the process has reaped it
+// and runs a new one, at most the bound (against hanging, not a speed
+// test). True when it has; false also when no single guardian ran.
+inline bool guardianReplacedAfterKill(pid_t parent, int boundSeconds = 10) {
+  const std::vector<pid_t> guardians = childrenNamed(parent, "vorn-guardian");
+  if (guardians.size() != 1 || kill(guardians[0], SIGKILL) != 0) return false;
+  const std::string killed = "/proc/" + std::to_string(guardians[0]);
+  for (int tries = 0; tries < boundSeconds * 100; ++tries) {
+    // A zombie keeps its /proc entry and its name until it is reaped.
+    const std::vector<pid_t> now = childrenNamed(parent, "vorn-guardian");
+    if (access(killed.c_str(), F_OK) != 0 && now.size() == 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class ChildProcess {
  public:
   struct Options {
