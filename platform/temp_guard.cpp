@@ -385,23 +385,31 @@ bool startGuardian() {
 // True when a failed exchange with the guardian means that it has ended.
 bool guardianGone(ssize_t got) { return got == 0 || errno == EPIPE || errno == ECONNRESET; }
 
-// After the guardian ended before the program (a user killed it): reaps it,
-// says so on standard error the first time, and starts a new one that takes
-// over the paths still guarded; gGuardianLock is held.
-void replaceGuardian(const char* caller) {
+// After the guardian ended before the program (a user killed it): reaps it
+// and starts a new one that takes over the paths still guarded;
+// gGuardianLock is held. Returns the process that ended, for tellReplaced.
+pid_t replaceGuardian() {
+  const pid_t ended = gGuardianProcess;
   close(gGuardian);
   gGuardian = -1;
-  reap(gGuardianProcess);
-  static bool told = false;
-  if (!told) {
-    told = true;
-    std::fprintf(stderr,
-                 "%s: the guardian process %d of the temporary files ended; a new one "
-                 "takes over\n",
-                 caller, static_cast<int>(gGuardianProcess));
-  }
+  reap(ended);
   gGuardianProcess = -1;
   startGuardian();
+  return ended;
+}
+
+// Says on standard error, the first time, that the ended guardian process
+// (-1: none) was replaced. Called without gGuardianLock: writing may block
+// (a full pipe, a paused terminal) and the guarding must not wait for it.
+void tellReplaced(const char* caller, pid_t ended) {
+  static std::atomic<bool> told{false};
+  if (ended < 0 || told.exchange(true)) return;
+  const int saved = errno;
+  std::fprintf(stderr,
+               "%s: the guardian process %d of the temporary files ended; a new one takes "
+               "over\n",
+               caller, static_cast<int>(ended));
+  errno = saved;
 }
 
 // The thread of one guardian: waits, with every signal blocked, until the
@@ -415,17 +423,22 @@ void* watchGuardian(void* process) {
   while (waitid(P_PID, static_cast<id_t>(guardian), &info, WEXITED | WNOWAIT) < 0 &&
          errno == EINTR) {
   }
-  std::lock_guard<std::mutex> lock(gGuardianLock);
-  if (gGuardianProcess == guardian) replaceGuardian("watchGuardian");
+  pid_t ended = -1;
+  {
+    std::lock_guard<std::mutex> lock(gGuardianLock);
+    if (gGuardianProcess == guardian) ended = replaceGuardian();
+  }
+  tellReplaced("watchGuardian", ended);
   return nullptr;
 }
 
 // Stops guarding the entry's path, in the program and in the guardian, which
-// is replaced when it is found ended; gGuardianLock is held.
-void release(int entry, const char* caller) {
+// is replaced when it is found ended (its process then in ended);
+// gGuardianLock is held.
+void release(int entry, pid_t* ended) {
   gPaths.used[entry] = false;
   if (gGuardian >= 0 && !sendPath(kRelease, gPaths.paths[entry]) && guardianGone(-1)) {
-    replaceGuardian(caller);
+    *ended = replaceGuardian();
   }
 }
 
@@ -442,9 +455,10 @@ bool chooseName(char* pattern, size_t length) {
 
 // Has the guardian make a path of a name the program chooses from the
 // pattern, which receives it: true, with the file's descriptor in fd for a
-// file. A guardian found ended is replaced and asked again, once. False
-// with errno set; nothing is left then.
-bool make(const char* caller, char kind, char* pattern, int* fd) {
+// file. A guardian found ended is replaced (its process then in ended) and
+// asked again, once. False with errno set; nothing is left then.
+// gGuardianLock is held.
+bool makeGuarded(char kind, char* pattern, int* fd, pid_t* ended) {
   *fd = -1;
   const size_t length = std::strlen(pattern);
   if (pattern[0] != '/' || length < kUniqueLength ||
@@ -456,7 +470,6 @@ bool make(const char* caller, char kind, char* pattern, int* fd) {
     errno = ENAMETOOLONG;
     return false;
   }
-  std::lock_guard<std::mutex> lock(gGuardianLock);
   const int entry = freeEntry(gPaths);
   if (entry == kGuardedPathCount) {
     errno = EMFILE;
@@ -487,9 +500,9 @@ bool make(const char* caller, char kind, char* pattern, int* fd) {
     // takes it over until it is removed here; another name is asked for.
     const int saved = errno;
     const bool gone = guardianGone(got);
-    if (gone) replaceGuardian(caller);
+    if (gone) *ended = replaceGuardian();
     std::remove(name);
-    release(entry, caller);
+    release(entry, ended);
     if (!gone || replaced) {
       errno = gone ? EPIPE : saved;
       return false;
@@ -498,6 +511,18 @@ bool make(const char* caller, char kind, char* pattern, int* fd) {
   }
   errno = EEXIST;
   return false;
+}
+
+// makeGuarded under gGuardianLock, then the word on a replaced guardian.
+bool make(const char* caller, char kind, char* pattern, int* fd) {
+  pid_t ended = -1;
+  bool made;
+  {
+    std::lock_guard<std::mutex> lock(gGuardianLock);
+    made = makeGuarded(kind, pattern, fd, &ended);
+  }
+  tellReplaced(caller, ended);
+  return made;
 }
 
 }  // namespace
@@ -520,7 +545,11 @@ int vnGuardedFileBeside(const std::string& path, const char* prefix, std::string
 }
 
 void vnGuardedRelease(const char* path) {
-  std::lock_guard<std::mutex> lock(gGuardianLock);
-  const int entry = entryOf(gPaths, path);
-  if (entry >= 0) release(entry, "vnGuardedRelease");
+  pid_t ended = -1;
+  {
+    std::lock_guard<std::mutex> lock(gGuardianLock);
+    const int entry = entryOf(gPaths, path);
+    if (entry >= 0) release(entry, &ended);
+  }
+  tellReplaced("vnGuardedRelease", ended);
 }

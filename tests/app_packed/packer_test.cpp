@@ -58,12 +58,17 @@ class Packer : public testing::Test {
     writeFile(demo("other/o.x"), "other mesh");
     writeFile(demo("other.demo.ini"), "[part.1]");
   }
-  // The packer's hidden work files in the output folder.
+  // The packer's hidden work files in the output folder, sorted; read while
+  // the packer renames them.
   Names workFiles() const {
     Names names;
-    for (const std::string& name : treeFiles(dir_.path("out"))) {
+    std::error_code error;
+    for (fs::directory_iterator entry(dir_.path("out"), error), end; !error && entry != end;
+         entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
       if (name.rfind(".vorn-", 0) == 0) names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
   // Waits, with a bound, until the packer is writing its work file.
@@ -73,6 +78,22 @@ class Packer : public testing::Test {
     }
     return !workFiles().empty();
   }
+  // Two scenes that are links to a file outside the demo, in a folder whose
+  // path is long: the packer names each on standard error once it has
+  // compressed the scenes and before it stores them. Each message is longer
+  // than kOutsidePathSize, and two do not fit in a pipe page.
+  void linkScenesOutside() {
+    std::string folder = dir_.path("outside");
+    for (int level = 0; level < kOutsideLevels; ++level) {
+      folder += "/" + std::string(kOutsideNameSize, 'd');
+    }
+    writeFile(folder + "/far.vorn", "far scene");
+    fs::create_symlink(folder + "/far.vorn", demo("scenes/far1.vorn"));
+    fs::create_symlink(folder + "/far.vorn", demo("scenes/far2.vorn"));
+  }
+  static constexpr int kOutsideLevels = 12;
+  static constexpr int kOutsideNameSize = 200;
+  static constexpr int kOutsidePathSize = kOutsideLevels * (kOutsideNameSize + 1);
   std::string demo(const std::string& name) const { return dir_.path("demo/" + name); }
   std::string out(const std::string& name) const { return dir_.path("out/" + name); }
   void SetUp() override { fs::create_directories(dir_.path("out")); }
@@ -221,12 +242,19 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
         {},
         dir_.path("packer.err")};
     options.ownGroup = true;
+    if (c.guardianFirst) {
+      linkScenesOutside();
+      options.errHeld = true;
+    }
     packer.launch(options);
     ASSERT_TRUE(waitForWorkFile(packer)) << packer.err();
     if (c.guardianFirst) {
-      // Replaced while the packer works, not at its next guarded request.
-      ASSERT_TRUE(vorn_test::guardianReplacedAfterKill(packer.pid())) << packer.err();
-      ASSERT_TRUE(packer.running()) << packer.err();
+      // Once the first link is named, the packer is blocked in naming the
+      // second, a step without guarded requests: the guardian is replaced
+      // then, not at the next request.
+      ASSERT_TRUE(packer.errHolds(kOutsidePathSize));
+      ASSERT_TRUE(vorn_test::guardianReplacedAfterKill(packer.pid()));
+      ASSERT_TRUE(packer.running());
     }
     if (c.group) {
       packer.signalGroup(c.signal);
@@ -240,7 +268,7 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
     for (int tries = 0; tries < 500 && !workFiles().empty(); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
+    EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"}) << packer.err();
     EXPECT_EQ(readFile(out("existing")), "the user's file");
   }
 }
