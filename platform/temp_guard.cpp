@@ -56,8 +56,9 @@ constexpr int kArgEndField = 49;
 constexpr char kUniqueSuffix[] = "XXXXXX";
 constexpr size_t kUniqueLength = sizeof kUniqueSuffix - 1;
 constexpr char kNameAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-// Names tried before a make gives up when each one exists already: a clash
-// is chance, so a few suffice; mkdtemp tries as long.
+// Names tried before a make gives up when each one exists already: six
+// random characters clash only by chance, so a run of clashes this long
+// means that something else is wrong.
 constexpr int kNameAttempts = 100;
 
 // Guarded paths. An entry is marked used only once its path is complete,

@@ -3,7 +3,6 @@
 // cabinets; the first run checks what the copy left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
