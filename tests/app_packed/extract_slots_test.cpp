@@ -3,7 +3,6 @@
 // cabinets; the first run checks what the copy left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "packing_files.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "temp_guard.h"
 #include "tree_removal.h"
 
 namespace {
@@ -241,22 +241,44 @@ void childWithoutStandardOutput() {
   EXPECT_EQ(vnExtractSlotClose(2), 0);
 }
 
-// The guardian killed: the next slot reaps it and a new guardian takes over
-// the slot still open; the program then ends by SIGKILL and the new guardian
-// removes both slots.
+// The guardian killed while a slot is open: it is reaped and replaced with
+// no request of the program, the new guardian takes over the slot, and the
+// program then ends by SIGKILL.
 void childOutlivesItsGuardian() {
   ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
-  const std::vector<pid_t> guardians = vorn_test::childrenNamed(getpid(), "vorn-guardian");
-  ASSERT_EQ(guardians.size(), 1u);
-  ASSERT_EQ(kill(guardians[0], SIGKILL), 0);
-  // Ended, not yet reaped.
-  siginfo_t info;
-  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(guardians[0]), &info, WEXITED | WNOWAIT), 0);
+  ASSERT_TRUE(vorn_test::guardianReplacedAfterKill(getpid()));
   ASSERT_EQ(vnExtractSlotOpen(2, 500), 0);
-  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(guardians[0])));  // reaped
   ASSERT_EQ(vnExtractSlotOpen(3, 500), 0);
   EXPECT_EQ(vnExtractSlotClose(3), 0);
   EXPECT_EQ(vorn_test::childrenNamed(getpid(), "vorn-guardian").size(), 1u);
+  if (testing::Test::HasFailure()) return;
+  kill(getpid(), SIGKILL);
+}
+
+// Present while the next guardian is to end between making a path and
+// answering for it.
+std::string gArmed;
+
+// Each guardian ends between making a path and answering, once for a
+// folder and once for a file: the program removes the path nobody answered
+// for and has a new guardian make another; it then ends by SIGKILL.
+void childOutlivesGuardiansThatMake() {
+  gArmed = fs::read_symlink("/proc/self/exe").parent_path() / "armed";
+  vnGuardianMadeHook = [] {
+    if (unlink(gArmed.c_str()) == 0) raise(SIGKILL);
+  };
+  const std::string tmp = std::getenv("TMPDIR");
+  writeFile(gArmed, "");
+  ASSERT_EQ(vnExtractSlotOpen(1, 500), 0);
+  EXPECT_FALSE(fs::exists(gArmed));
+  EXPECT_EQ(folderNames(tmp).size(), 1u);
+  writeFile(gArmed, "");
+  std::string work;
+  const int fd = vnGuardedFileBeside(tmp + "/output", ".work-", &work);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_FALSE(fs::exists(gArmed));
+  EXPECT_EQ(folderNames(tmp).size(), 2u);
   if (testing::Test::HasFailure()) return;
   kill(getpid(), SIGKILL);
 }
@@ -265,22 +287,35 @@ TEST(ExtractSlots, GuardingSurvivesCarelessStarts) {
   const char* mode = std::getenv(kChildMode);
   if (mode && std::string(mode) == "no-stdout") return childWithoutStandardOutput();
   if (mode && std::string(mode) == "guardian-killed") return childOutlivesItsGuardian();
+  if (mode && std::string(mode) == "guardian-killed-making") {
+    return childOutlivesGuardiansThatMake();
+  }
   if (mode) GTEST_SKIP();
   vorn_test::TempDir source;
   PackedCopy copy(testCabinets(source));
-  vorn_test::ProgramResult result =
-      copy.run("ExtractSlots.GuardingSurvivesCarelessStarts", "no-stdout");
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(folderNames(copy.tmp()).empty());
-
-  result = copy.run("ExtractSlots.GuardingSurvivesCarelessStarts", "guardian-killed");
-  EXPECT_EQ(result.status, -1) << result.out << result.err;  // ended by SIGKILL
-  const size_t told = result.err.find("guardian process");
-  EXPECT_NE(told, std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("guardian process", told + 1), std::string::npos) << result.err;
-  // A bound, not a speed test.
-  for (int tries = 0; tries < 500 && !folderNames(copy.tmp()).empty(); ++tries) usleep(10000);
-  EXPECT_TRUE(folderNames(copy.tmp()).empty());
+  const struct {
+    const char* mode;
+    int status;  // -1: ended by SIGKILL
+    bool told;   // a guardian was replaced, which the program says once
+  } cases[] = {
+      {"no-stdout", 0, false},
+      {"guardian-killed", -1, true},
+      {"guardian-killed-making", -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const vorn_test::ProgramResult result =
+        copy.run("ExtractSlots.GuardingSurvivesCarelessStarts", c.mode);
+    EXPECT_EQ(result.status, c.status) << result.out << result.err;
+    const size_t told = result.err.find("guardian process");
+    EXPECT_EQ(told != std::string::npos, c.told) << result.err;
+    if (told != std::string::npos) {
+      EXPECT_EQ(result.err.find("guardian process", told + 1), std::string::npos) << result.err;
+    }
+    // The guardian removes them once the program is gone: a bound, not a speed test.
+    for (int tries = 0; tries < 500 && !folderNames(copy.tmp()).empty(); ++tries) usleep(10000);
+    EXPECT_TRUE(folderNames(copy.tmp()).empty()) << result.err;
+  }
 }
 
 TEST(ExtractSlots, RelativeTemporaryFolderGivesAbsoluteSlots) {

@@ -95,10 +95,13 @@ TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
     int signal;  // 0: Escape held
     int status;
     bool group;  // to its whole process group, as timeout and kill -9 -PGID send it
-  } cases[] = {{"Escape", 0, 0, false},
-               {"SIGTERM", SIGTERM, -SIGTERM, false},
-               {"SIGINT", SIGINT, -SIGINT, false},
-               {"SIGKILL to its process group", SIGKILL, -SIGKILL, true}};
+    // Its guardian killed first: the signal follows once a new one runs.
+    bool guardianFirst;
+  } cases[] = {{"Escape", 0, 0, false, false},
+               {"SIGTERM", SIGTERM, -SIGTERM, false, false},
+               {"SIGINT", SIGINT, -SIGINT, false, false},
+               {"SIGKILL to its process group", SIGKILL, -SIGKILL, true, false},
+               {"SIGKILL after its guardian's", SIGKILL, -SIGKILL, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     vorn_test::TempDir work;
@@ -109,6 +112,11 @@ TEST_F(PackedDemo, EndedWhilePlayingLeavesNothing) {
     ASSERT_NE(window, 0u) << player.err();
     ASSERT_TRUE(waitForCentre(player, window, 255, 0, 0)) << player.err();
     EXPECT_FALSE(player.leftovers().empty());  // the music slot while it plays
+    if (c.guardianFirst) {
+      // Replaced while the demo plays, not at its next guarded request.
+      ASSERT_TRUE(vorn_test::guardianReplacedAfterKill(player.pid())) << player.err();
+      ASSERT_TRUE(player.running()) << player.err();
+    }
     bool ended = false;
     if (c.signal == 0) {
       std::system(

@@ -59,12 +59,17 @@ class Packer : public testing::Test {
     writeFile(demo("other/o.x"), "other mesh");
     writeFile(demo("other.demo.ini"), "[part.1]");
   }
-  // The packer's hidden work files in the output folder.
+  // The packer's hidden work files in the output folder, sorted; read while
+  // the packer renames them.
   Names workFiles() const {
     Names names;
-    for (const std::string& name : treeFiles(dir_.path("out"))) {
+    std::error_code error;
+    for (fs::directory_iterator entry(dir_.path("out"), error), end; !error && entry != end;
+         entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
       if (name.rfind(".vorn-", 0) == 0) names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
   // Waits, with a bound, until the packer is writing its work file.
@@ -74,6 +79,22 @@ class Packer : public testing::Test {
     }
     return !workFiles().empty();
   }
+  // Two scenes that are links to a file outside the demo, in a folder whose
+  // path is long: the packer names each on standard error once it has
+  // compressed the scenes and before it stores them. Each message is longer
+  // than kOutsidePathSize, and two do not fit in a pipe page.
+  void linkScenesOutside() {
+    std::string folder = dir_.path("outside");
+    for (int level = 0; level < kOutsideLevels; ++level) {
+      folder += "/" + std::string(kOutsideNameSize, 'd');
+    }
+    writeFile(folder + "/far.vorn", "far scene");
+    fs::create_symlink(folder + "/far.vorn", demo("scenes/far1.vorn"));
+    fs::create_symlink(folder + "/far.vorn", demo("scenes/far2.vorn"));
+  }
+  static constexpr int kOutsideLevels = 12;
+  static constexpr int kOutsideNameSize = 200;
+  static constexpr int kOutsidePathSize = kOutsideLevels * (kOutsideNameSize + 1);
   std::string demo(const std::string& name) const { return dir_.path("demo/" + name); }
   std::string out(const std::string& name) const { return dir_.path("out/" + name); }
   void SetUp() override { fs::create_directories(dir_.path("out")); }
@@ -208,10 +229,13 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
   const struct {
     int signal;
     bool group;  // to the packer's whole process group, as timeout and kill -9 -PGID send it
-  } cases[] = {
-      {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGKILL, false}, {SIGKILL, true}};
+    // Its guardian killed first: the signal follows once a new one runs.
+    bool guardianFirst;
+  } cases[] = {{SIGINT, false, false},  {SIGTERM, false, false}, {SIGHUP, false, false},
+               {SIGKILL, false, false}, {SIGKILL, true, false},  {SIGKILL, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.signal) + (c.group ? " to the group" : ""));
+    SCOPED_TRACE(std::to_string(c.signal) + (c.group ? " to the group" : "") +
+                 (c.guardianFirst ? " after its guardian's" : ""));
     vorn_test::ChildProcess packer;
     vorn_test::ChildProcess::Options options{
         dir_.path("demo"),
@@ -219,8 +243,20 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
         {},
         dir_.path("packer.err")};
     options.ownGroup = true;
+    if (c.guardianFirst) {
+      linkScenesOutside();
+      options.errHeld = true;
+    }
     packer.launch(options);
     ASSERT_TRUE(waitForWorkFile(packer)) << packer.err();
+    if (c.guardianFirst) {
+      // Once the first link is named, the packer is blocked in naming the
+      // second, a step without guarded requests: the guardian is replaced
+      // then, not at the next request.
+      ASSERT_TRUE(packer.errHolds(kOutsidePathSize));
+      ASSERT_TRUE(vorn_test::guardianReplacedAfterKill(packer.pid()));
+      ASSERT_TRUE(packer.running());
+    }
     if (c.group) {
       packer.signalGroup(c.signal);
     } else {
@@ -233,7 +269,7 @@ TEST_F(Packer, StoppedPackerLeavesNothingBehind) {
     for (int tries = 0; tries < 500 && !workFiles().empty(); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
+    EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"}) << packer.err();
     EXPECT_EQ(readFile(out("existing")), "the user's file");
   }
 }

@@ -11,6 +11,7 @@
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -82,6 +83,23 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
   return found;
 }
 
+// Kills the guardian of the temporary files that the process started
+// ("vorn-guardian") with SIGKILL, and waits until the process has reaped it
+// and runs a new one, at most the bound (against hanging, not a speed
+// test). True when it has; false also when no single guardian ran.
+inline bool guardianReplacedAfterKill(pid_t parent, int boundSeconds = 10) {
+  const std::vector<pid_t> guardians = childrenNamed(parent, "vorn-guardian");
+  if (guardians.size() != 1 || kill(guardians[0], SIGKILL) != 0) return false;
+  const std::string killed = "/proc/" + std::to_string(guardians[0]);
+  for (int tries = 0; tries < boundSeconds * 100; ++tries) {
+    // A zombie keeps its /proc entry and its name until it is reaped.
+    const std::vector<pid_t> now = childrenNamed(parent, "vorn-guardian");
+    if (access(killed.c_str(), F_OK) != 0 && now.size() == 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 class ChildProcess {
  public:
   struct Options {
@@ -91,12 +109,13 @@ class ChildProcess {
     std::string errFile;                   // receives standard error
     bool quietOut = false;                 // standard output to /dev/null
     bool outPipe = false;                  // standard output into a pipe (see outputEnds)
-    std::vector<int> closedStreams{};      // standard streams closed at the start
-    bool ignoreHangUp = false;             // SIGHUP ignored, as under nohup
-    bool ownGroup = false;                 // a process group of its own, as timeout makes
-    bool closeRangeRefused = false;        // see refuseCloseRange
-    bool inheritsDescriptor = false;       // one more open, as `3<file` or make's jobserver give
-    std::string outFile = {};              // receives standard output when given
+    bool errHeld = false;  // standard error into a pipe that is never read (see errFull)
+    std::vector<int> closedStreams{};  // standard streams closed at the start
+    bool ignoreHangUp = false;         // SIGHUP ignored, as under nohup
+    bool ownGroup = false;             // a process group of its own, as timeout makes
+    bool closeRangeRefused = false;    // see refuseCloseRange
+    bool inheritsDescriptor = false;   // one more open, as `3<file` or make's jobserver give
+    std::string outFile = {};          // receives standard output when given
   };
 
   ChildProcess() = default;
@@ -106,6 +125,7 @@ class ChildProcess {
       waitpid(pid_, nullptr, 0);
     }
     if (out_ >= 0) close(out_);
+    if (errHeld_ >= 0) close(errHeld_);
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -115,10 +135,16 @@ class ChildProcess {
     std::fflush(nullptr);
     int out[2] = {-1, -1};
     if (options.outPipe && pipe2(out, O_CLOEXEC) != 0) return;
+    int held[2] = {-1, -1};
+    if (options.errHeld && (pipe2(held, O_CLOEXEC) != 0 || fcntl(held[0], F_SETPIPE_SZ, 1) < 0)) {
+      return;
+    }
     pid_ = fork();
     if (pid_ != 0) {
       if (out[1] >= 0) close(out[1]);
+      if (held[1] >= 0) close(held[1]);
       out_ = out[0];
+      errHeld_ = held[0];
       return;
     }
     if (chdir(options.folder.c_str()) != 0) _exit(126);
@@ -131,6 +157,7 @@ class ChildProcess {
       dup2(::open(options.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     }
     if (options.outPipe) dup2(out[1], 1);
+    if (options.errHeld) dup2(held[1], 2);
     for (int stream : options.closedStreams) close(stream);
     if (options.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
     if (options.ownGroup) setpgid(0, 0);
@@ -177,6 +204,18 @@ class ChildProcess {
     }
     return false;
   }
+  // Waits until the standard error pipe (with errHeld), of the smallest
+  // size the system allows, holds at least that many bytes; at most the
+  // bound. True when it does.
+  bool errHolds(int bytes, int boundSeconds = 60) const {
+    for (int tries = 0; tries < boundSeconds * 100; ++tries) {
+      int held = 0;
+      if (ioctl(errHeld_, FIONREAD, &held) != 0) return false;
+      if (held >= bytes) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   // The exit status, or minus the signal that ended it.
   int status() const { return status_; }
   pid_t pid() const { return pid_; }
@@ -188,6 +227,7 @@ class ChildProcess {
  private:
   std::string errFile_;
   int out_ = -1;
+  int errHeld_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false;
   int status_ = -1;
