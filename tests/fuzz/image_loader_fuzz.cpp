@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <iterator>
 
+#include "null_device.h"
+
 using namespace irr;
 
 namespace {
 
-// Every extension the engine's loaders take.
 // Every extension the engine's loaders take, and one none takes, for which
 // the driver asks each loader whether the file's content is its format.
 const char* const kExtensions[] = {"bmp", "tga", "pcx",  "ppm", "pgm", "pbm", "psd", "rgb",
@@ -47,10 +48,8 @@ video::IImage* loadImage(io::IReadFile* file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  device = createDevice(video::EDT_NULL, core::dimension2du(64, 64));
-  if (!device) return 1;
-  device->getLogger()->setLogLevel(ELL_NONE);
-  return 0;
+  device = vorn_fuzz::createQuietNullDevice();
+  return device ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
