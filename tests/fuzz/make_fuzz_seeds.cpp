@@ -13,6 +13,7 @@
 
 #include "cabinet.h"
 #include "exe_resources.h"
+#include "image_writer.h"
 #include "tar_writer.h"
 #include "vorn_writer.h"
 #include "x_file_writer.h"
@@ -162,6 +163,29 @@ std::string packedProgram(const fs::path& scratch) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A small image in each format the image writers make, as the image loader
+// target takes it: the byte that picks the extension, then the file.
+void imageSeeds(const fs::path& folder, const fs::path& scratch) {
+  vorn_test::Image image(3, 2, {200, 40, 10, 255});
+  image.set(1, 1, {0, 0, 255, 128});
+  const struct {
+    const char* extension;
+    char pick;  // the extension's place in the target's list
+  } formats[] = {{"bmp", 0}, {"tga", 1}, {"jpg", 12}, {"png", 13}};
+  fs::create_directories(scratch);
+  for (const auto& format : formats) {
+    const fs::path file = scratch / (std::string("seed.") + format.extension);
+    if (!vorn_test::writeImage(file.string(), image)) {
+      std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", file.c_str());
+      std::exit(1);
+    }
+    std::ifstream in(file, std::ios::binary);
+    save(folder, std::string("valid.") + format.extension,
+         format.pick + std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  save(folder, "valid.ppm", std::string(1, 3) + "P3\n2 1\n255\n255 0 0  0 0 255\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,6 +237,7 @@ int main(int argc, char** argv) {
        "lightprepass=1\nshaders=1\nride=0\ncamerarange=0.01 3000\n[setup:vsync]\n");
   const fs::path scratch = fs::temp_directory_path() / ("vorn-seeds-" + std::to_string(getpid()));
   save(root / "packed_resources_fuzz", "packed-program", packedProgram(scratch));
+  imageSeeds(root / "image_loader_fuzz", scratch / "images");
   fs::remove_all(scratch);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "null_device.h"
+
 using namespace irr;
 
 namespace {
@@ -12,10 +14,8 @@ IrrlichtDevice* device = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  device = createDevice(video::EDT_NULL, core::dimension2du(64, 64));
-  if (!device) return 1;
-  device->getLogger()->setLogLevel(ELL_NONE);
-  return 0;
+  device = vorn_fuzz::createQuietNullDevice();
+  return device ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
