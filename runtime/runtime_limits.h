@@ -9,8 +9,8 @@ constexpr size_t kMaxPath = 260;
 // A path's file-name part: MAX_PATH and room for a drive prefix and
 // separators, as the splitting helpers have always given.
 constexpr size_t kMaxPathPart = 264;
-// The current folder, a path's folder part and the shader search candidates:
-// long enough for deep folders on Linux, where paths are not held to MAX_PATH.
+// The current folder and a path's folder part: long enough for deep folders
+// on Linux, where paths are not held to MAX_PATH.
 constexpr size_t kMaxFolderPath = 2048;
 // A file in the longest folder: the folder, its separator and the longest
 // file-name part, with the NUL.
