@@ -60,7 +60,8 @@ inline bool processEnds(pid_t pid, int boundSeconds = 10) {
 }
 
 // The processes that the process started and that run under the name
-// (their thread name, as ps and top show it).
+// (their thread name, as ps and top show it). A zombie keeps its name until
+// it is reaped but runs no more: it is not listed.
 inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
   std::vector<pid_t> found;
   DIR* proc = opendir("/proc");
@@ -77,7 +78,10 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
     char state = 0;
     int ppid = 0;
     if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
-    if (ppid == parent && stat.substr(open + 1, close - open - 1) == name) found.push_back(pid);
+    if (ppid == parent && state != 'Z' && state != 'X' &&
+        stat.substr(open + 1, close - open - 1) == name) {
+      found.push_back(pid);
+    }
   }
   closedir(proc);
   return found;
@@ -90,11 +94,17 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
 inline bool guardianReplacedAfterKill(pid_t parent, int boundSeconds = 10) {
   const std::vector<pid_t> guardians = childrenNamed(parent, "vorn-guardian");
   if (guardians.size() != 1 || kill(guardians[0], SIGKILL) != 0) return false;
-  const std::string killed = "/proc/" + std::to_string(guardians[0]);
+  const pid_t killed = guardians[0];
+  const std::string killedEntry = "/proc/" + std::to_string(killed);
   for (int tries = 0; tries < boundSeconds * 100; ++tries) {
-    // A zombie keeps its /proc entry and its name until it is reaped.
+    // Only a running guardian other than the killed one has taken over,
+    // however the killing, the reaping and this listing fall: the killed
+    // one may still be listed until its zombie state shows. The program
+    // starts the new one after reaping the old, so the old one's entry is
+    // gone by then; it is checked after the listing for that reason.
     const std::vector<pid_t> now = childrenNamed(parent, "vorn-guardian");
-    if (access(killed.c_str(), F_OK) != 0 && now.size() == 1) return true;
+    const bool another = now.size() == 1 && now[0] != killed;
+    if (another && access(killedEntry.c_str(), F_OK) != 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
