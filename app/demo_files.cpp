@@ -26,6 +26,33 @@ struct RunFolder {
   fs::path real;
 };
 
+// Says on standard error that what the demo needs is not packed, and why.
+void sayNotPacked(const std::string& what, const std::string& namedBy, const std::string& why) {
+  std::fprintf(stderr, "vnDemoExeBuild: %s, named by %s, is not packed: %s\n", what.c_str(),
+               namedBy.c_str(), why.c_str());
+}
+
+// The folders the script names outside the demo's folder, each named once.
+class OutsideFolders {
+ public:
+  explicit OutsideFolders(const fs::path& demoFolder) : demoFolder_(demoFolder) {}
+
+  // True when the folder lies outside the demo's folder; said the first time.
+  bool holds(const char* directory) {
+    const std::string name = vnDemoFolderName(demoFolder_.string(), directory);
+    if (!vnDemoFolderOutside(name)) return false;
+    if (noted_.insert(name).second) {
+      sayNotPacked("folder " + (demoFolder_ / name).lexically_normal().string(), "the script",
+                   "it lies outside the demo's folder " + demoFolder_.string());
+    }
+    return true;
+  }
+
+ private:
+  fs::path demoFolder_;
+  std::set<std::string> noted_;
+};
+
 // Collects the files of one list, relative to the demo's folder.
 class FileList {
  public:
@@ -71,9 +98,7 @@ class FileList {
 
  private:
   void note(const std::string& path, const std::string& namedBy, const std::string& why) {
-    if (!noted_.insert(path).second) return;
-    std::fprintf(stderr, "vnDemoExeBuild: %s, named by %s, is not packed: %s\n", path.c_str(),
-                 namedBy.c_str(), why.c_str());
+    if (noted_.insert(path).second) sayNotPacked(path, namedBy, why);
   }
 
   fs::path demoFolder_;
@@ -109,6 +134,11 @@ std::string vnDemoFolderName(const std::string& scriptFolder, const char* direct
   return name == "." ? "" : name.string();
 }
 
+bool vnDemoFolderOutside(const std::string& name) {
+  const fs::path path(name);
+  return !path.empty() && *path.begin() == "..";
+}
+
 void vnDemoFilesList(const vnDemo& demo, const std::string& scriptFolder, vnDemoFileLists* lists) {
   std::error_code failed;
   const fs::path home = fs::current_path(failed);
@@ -117,17 +147,24 @@ void vnDemoFilesList(const vnDemo& demo, const std::string& scriptFolder, vnDemo
   vnSceneFilesReader reader;
   FileList data(demoFolder, &lists->data);
   FileList music(demoFolder, &lists->music);
+  OutsideFolders outside(demoFolder);
   for (irr::s32 p = 0; p < demo.partCount; ++p) {
     const vnDemoPart& part = demo.parts[p];
-    addScene(demoFolder, part.directory, part.filename, &reader, &data);
-    for (irr::s32 e = 0; e < part.extraCount; ++e) {
-      addScene(demoFolder, part.extras[e].directory, part.extras[e].filename, &reader, &data);
+    if (!outside.holds(part.directory)) {
+      addScene(demoFolder, part.directory, part.filename, &reader, &data);
     }
-    if (part.music[0]) {
+    for (irr::s32 e = 0; e < part.extraCount; ++e) {
+      const vnDemoExtra& extra = part.extras[e];
+      if (!outside.holds(extra.directory)) {
+        addScene(demoFolder, extra.directory, extra.filename, &reader, &data);
+      }
+    }
+    if (part.music[0] && !outside.holds(demo.musicDirectory)) {
       char path[kMediaPathSize];
       vnDemoMediaPath(path, demo.musicDirectory, part.music);
       music.add(vnNativePath(path), true, "the script", {"", demoFolder});
     }
   }
+  if (demo.shadersDirectory[0]) outside.holds(demo.shadersDirectory);
   fs::current_path(home, failed);
 }

@@ -22,7 +22,10 @@ struct vnDemoFileLists {
 // there, so a folder reached through a link packs under the link's name. A
 // file the demo needs that cannot be packed (missing, outside the script's
 // folder, or not the file that name finds there) is named once on standard
-// error and left out. The current folder is the same afterwards.
+// error and left out. So is a folder the script names (a part's or an
+// extra's, the music or post-effect folder) that lies outside the script's
+// folder, once for everything in it. The current folder is the same
+// afterwards.
 void vnDemoFilesList(const vnDemo& demo, const std::string& scriptFolder, vnDemoFileLists* lists);
 
 // The folder a script names (a part's directory) as the packed demo finds
@@ -32,3 +35,8 @@ void vnDemoFilesList(const vnDemo& demo, const std::string& scriptFolder, vnDemo
 // only where the packed demo finds one folder by them ("scenes", "./scenes/",
 // and "Scenes" when only "scenes" exists); a link keeps its own name.
 std::string vnDemoFolderName(const std::string& scriptFolder, const char* directory);
+
+// True when a folder's name from vnDemoFolderName leads outside the script's
+// folder. Nothing there is packed: the unpacked demo holds nothing outside
+// its own folder.
+bool vnDemoFolderOutside(const std::string& name);

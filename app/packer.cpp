@@ -22,6 +22,7 @@
 #include "files.h"
 #include "helpers.h"
 #include "packed_demo.h"
+#include "path_resolver.h"
 #include "runtime_limits.h"
 #include "temp_guard.h"
 #include "window.h"
@@ -52,7 +53,7 @@ constexpr const char* kDefaultDataPatterns[] = {"shaders/*.fx", "shaders/*.hlsl"
 constexpr char kLoadingImage[] = "loading.png";
 
 // The folder followed by the pattern; an empty folder adds nothing before it.
-std::string inFolder(const char* folder, const char* pattern) {
+std::string inFolder(const std::string& folder, const char* pattern) {
   std::string joined = folder;
   if (!joined.empty() && !vnIsPathSeparator(joined.back())) joined += '/';
   return joined + pattern;
@@ -65,14 +66,22 @@ std::string patternText(const std::vector<std::string>& patterns) {
   return text;
 }
 
-// The scene folders of all parts and extras in order, each kept once where
-// it first comes: names the packed demo finds as one folder are merged,
-// while a link to a folder keeps its own name, by which the packed demo
-// looks it up. A scene without a folder lies in the script's folder ("").
-// A folder named without a scene counts too. False after a message when
-// there are too many.
+// The name by which the packed demo looks up a folder the script names
+// (vnDemoFolderName), or false when the folder lies outside the script's
+// folder: nothing there is packed, and vnDemoFilesList has named it.
+bool packedFolderName(const std::string& scriptFolder, const char* folder, std::string* name) {
+  *name = vnDemoFolderName(scriptFolder, folder);
+  return !vnDemoFolderOutside(*name);
+}
+
+// The scene folders of all parts and extras in order, by their names, each
+// kept once where it first comes: names the packed demo finds as one folder
+// are merged, while a link to a folder keeps its own name, by which the
+// packed demo looks it up. A scene without a folder lies in the script's
+// folder (""). A folder named without a scene counts too; one outside the
+// script's folder is left out. False after a message when there are too many.
 bool collectFolders(const vnDemo& demo, const std::string& scriptFolder,
-                    std::vector<const char*>* folders) {
+                    std::vector<std::string>* folders) {
   std::vector<const char*> all;
   auto add = [&](const char* folder, const char* filename) {
     if (folder[0] == '\0' && filename[0] == '\0') return true;
@@ -90,12 +99,12 @@ bool collectFolders(const vnDemo& demo, const std::string& scriptFolder,
       if (!add(part.extras[e].directory, part.extras[e].filename)) return false;
     }
   }
-  std::vector<std::string> names;
   for (const char* folder : all) {
-    const std::string name = vnDemoFolderName(scriptFolder, folder);
-    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    names.push_back(name);
-    folders->push_back(folder);
+    std::string name;
+    if (!packedFolderName(scriptFolder, folder, &name)) continue;
+    if (std::find(folders->begin(), folders->end(), name) == folders->end()) {
+      folders->push_back(name);
+    }
   }
   return true;
 }
@@ -160,26 +169,33 @@ void reportLinksOutside(const char* folder, const std::vector<std::string>& name
 }
 
 // The four cabinets of the demo, in the order they are stored; false after
-// a message when the program's folder cannot be told.
+// a message when the program's folder cannot be told. Folders outside the
+// script's folder are left out. Without a loading image the
+// loading cabinet is empty, and the packed demo's loading screen is black,
+// as the same demo's is from its folder.
 bool planCabinets(const vnDemo& demo, const std::string& script,
-                  const std::vector<const char*>& folders, std::vector<CabinetPlan>* plans) {
+                  const std::vector<std::string>& folders, std::vector<CabinetPlan>* plans) {
   const std::string scriptFolder = folderOf(script);
   vnDemoFileLists named;
   vnDemoFilesList(demo, scriptFolder, &named);
   std::vector<std::string> data;
-  for (const char* folder : folders) vnPackAddDirectoryPatterns(&data, folder);
+  for (const std::string& folder : folders) vnPackAddDirectoryPatterns(&data, folder.c_str());
   data.insert(data.end(), named.data.begin(), named.data.end());
-  if (demo.shadersDirectory[0] != '\0') {
-    for (const char* pattern : kPostEffectPatterns) {
-      data.push_back(inFolder(demo.shadersDirectory, pattern));
-    }
+  std::string folder;
+  if (demo.shadersDirectory[0] != '\0' &&
+      packedFolderName(scriptFolder, demo.shadersDirectory, &folder)) {
+    for (const char* pattern : kPostEffectPatterns) data.push_back(inFolder(folder, pattern));
   }
   data.push_back(std::filesystem::path(script).filename().string());
   std::vector<std::string> music;
-  for (const char* pattern : kMusicPatterns) {
-    music.push_back(inFolder(demo.musicDirectory, pattern));
+  if (packedFolderName(scriptFolder, demo.musicDirectory, &folder)) {
+    for (const char* pattern : kMusicPatterns) music.push_back(inFolder(folder, pattern));
   }
   music.insert(music.end(), named.music.begin(), named.music.end());
+  std::vector<std::string> loading;
+  if (vnIsRegularFile(vnResolvePath((scriptFolder + "/" + kLoadingImage).c_str()))) {
+    loading.push_back(kLoadingImage);
+  }
   const std::vector<std::string> defaults(std::begin(kDefaultDataPatterns),
                                           std::end(kDefaultDataPatterns));
   const char* programFolder = vnExeDirectory();
@@ -191,7 +207,7 @@ bool planCabinets(const vnDemo& demo, const std::string& script,
   // A demo without music gets an empty music cabinet.
   *plans = {{kResourceDemoData, "data", scriptFolder, data, false},
             {kResourceDemoMusic, "music", scriptFolder, music, true},
-            {kResourceDemoLoading, "loading", scriptFolder, {kLoadingImage}, false},
+            {kResourceDemoLoading, "loading", scriptFolder, loading, true},
             {kResourceDefaultData, "default data", programFolder, defaults, false}};
   return true;
 }
@@ -301,7 +317,7 @@ irr::s32 vnDemoExeBuild(const char* outputPath, const char* scriptPath) {
   vnDemo* demo = static_cast<vnDemo*>(std::calloc(1, sizeof(vnDemo)));
   if (!demo) return -1;
   irr::s32 result = -1;
-  std::vector<const char*> folders;
+  std::vector<std::string> folders;
   std::vector<CabinetPlan> plans;
   std::string work;
   std::error_code ignored;

@@ -23,6 +23,7 @@
 
 namespace {
 
+using vorn_test::occurrences;
 using vorn_test::readFile;
 using vorn_test::treeFiles;
 using vorn_test::writeFile;
@@ -145,11 +146,14 @@ TEST_F(Packer, StoresTheFourCabinets) {
   EXPECT_EQ(readFile(out("demo-player")).compare(0, program.size(), program), 0);
 }
 
-TEST_F(Packer, DemoWithoutMusicPacksAnEmptyMusicCabinet) {
+TEST_F(Packer, DemoWithoutMusicOrLoadingImagePacksEmptyCabinets) {
   writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
+  fs::remove(demo("loading.png"));
   const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
+  EXPECT_EQ(result.status, 0) << result.err;
   ASSERT_TRUE(fs::exists(out("player"))) << result.err;
   EXPECT_TRUE(cabinetFiles(out("player"), 501).empty());
+  EXPECT_TRUE(cabinetFiles(out("player"), 502).empty());
   EXPECT_EQ(cabinetFiles(out("player"), 500).size(), 5u);
 }
 
@@ -176,12 +180,16 @@ TEST_F(Packer, RepackingReplacesTheCabinets) {
 
 TEST_F(Packer, FailureLeavesNoHalfBuiltExecutable) {
   writeDemo("[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n");
-  fs::remove(demo("loading.png"));
+  // A copy of the program without its shader files beside it fails at the
+  // last cabinet, after the demo's three are stored.
+  const std::string bare = dir_.path("bare/vorn");
+  fs::create_directories(dir_.path("bare"));
+  fs::copy_file(vorn_test::binPath("vorn"), bare);
   writeFile(out("existing"), "the user's file");
-  vorn_test::ProgramResult result = pack(dir_.path("demo"), out("existing"), "t.demo.ini");
-  EXPECT_NE(result.err.find("Failed to add loading to cab"), std::string::npos) << result.err;
+  vorn_test::ProgramResult result = pack(dir_.path("demo"), out("existing"), "t.demo.ini", bare);
+  EXPECT_NE(result.err.find("Failed to add default data to cab"), std::string::npos) << result.err;
   EXPECT_EQ(readFile(out("existing")), "the user's file");
-  result = pack(dir_.path("demo"), out("fresh"), "t.demo.ini");
+  result = pack(dir_.path("demo"), out("fresh"), "t.demo.ini", bare);
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(treeFiles(dir_.path("out")), Names{"existing"});
 }
@@ -343,21 +351,33 @@ TEST_F(Packer, PacksAsUsualHoweverItIsStarted) {
   }
 }
 
-TEST_F(Packer, FoldersAreTakenOnceAndMayNotLeaveTheDemo) {
-  // Scenes and scenes name one folder; ../outside cannot be stored.
+TEST_F(Packer, FoldersAreTakenOnceAndThoseOutsideTheDemoAreNamedOnceAndLeftOut) {
+  // Scenes and scenes name one folder. ../outside, the folder of a part and
+  // of the music and post effects, lies outside the demo: it is named once,
+  // and neither it nor the files the script names in it are packed.
   writeDemo(
+      "[setup]\nmusicdirectory=../outside\nshadersdirectory=../outside/\n"
       "[part.1]\ntime=0\ndirectory=scenes\nfilename=a.vorn\n"
       "[part.2]\ntime=10\ndirectory=Scenes\nfilename=b.vorn\n"
-      "[part.3]\ntime=20\ndirectory=../outside\nfilename=c.vorn\n");
+      "[part.3]\ntime=20\ndirectory=../outside\nfilename=c.vorn\nmusic=song.mp3\n"
+      "[part.4]\ntime=30\ndirectory=./../outside/\nfilename=c.vorn\n");
   writeFile(dir_.path("outside/c.vorn"), "outside");
+  writeFile(dir_.path("outside/song.mp3"), "outside");
+  writeFile(dir_.path("outside/blur.fx"), "outside");
   const vorn_test::ProgramResult result = pack(dir_.path("demo"), out("player"), "t.demo.ini");
-  EXPECT_NE(result.err.find("Failed to add data to cab base_dir='" + dir_.path("demo") +
-                            "' dirlist='scenes/*.x "),
-            std::string::npos)
+  EXPECT_EQ(result.status, 0) << result.err;
+  ASSERT_TRUE(fs::exists(out("player"))) << result.err;
+  EXPECT_EQ(
+      cabinetFiles(out("player"), 500),
+      (Names{"scenes/Mesh.X", "scenes/a.vorn", "scenes/b.vorn", "scenes/tex.png", "t.demo.ini"}));
+  EXPECT_TRUE(cabinetFiles(out("player"), 501).empty());
+  EXPECT_EQ(occurrences(result.err, "is not packed"), 1u) << result.err;
+  EXPECT_EQ(occurrences(result.err, "vnDemoExeBuild: folder " + dir_.path("outside") +
+                                        ", named by the script, is not packed: it lies outside "
+                                        "the demo's folder " +
+                                        dir_.path("demo") + "\n"),
+            1u)
       << result.err;
-  EXPECT_EQ(result.err.find("Scenes/"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("../outside"), std::string::npos) << result.err;
-  EXPECT_TRUE(treeFiles(dir_.path("out")).empty());
 }
 
 TEST_F(Packer, ConverterRunsNeverLookAtTheResources) {
@@ -585,14 +605,7 @@ TEST_F(Packer, ALinkedSceneFolderPacksUnderItsNameAndWhatIsLackingIsNamedOnce) {
             (Names{"scenes/four.vorn", "scenes/m/card.layer1.x", "scenes/m/tile.layer1.x",
                    "scenes/m/tile.tga", "scenes/one.vorn", "scenes/three.vorn", "scenes/two.vorn",
                    "t.demo.ini"}));
-  auto count = [&](const std::string& text) {
-    size_t found = 0;
-    for (size_t at = result.err.find(text); at != std::string::npos;
-         at = result.err.find(text, at + 1)) {
-      ++found;
-    }
-    return found;
-  };
+  auto count = [&](const std::string& text) { return occurrences(result.err, text); };
   EXPECT_EQ(count("is not packed"), 2u) << result.err;
   EXPECT_EQ(count(demo("scenes/m/gone.layer1.x") +
                   ", named by scenes/two.vorn, is not packed: no such file"),

@@ -1,13 +1,16 @@
 // A packed demo plays what its folder plays: each demo below is played from
 // its folder (with the files it opens there watched), packed by the real
 // program, and its packed copy played from an empty folder. The packed copy
-// carries every file the folder run opened, and shows and sounds the same.
+// carries every file the folder run opened below the script's folder, and
+// shows and sounds the same. What lies outside the script's folder is not
+// packed: the packed copy plays as the folder demo does without it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -61,14 +64,18 @@ std::string part(const std::string& section, const std::string& keys) {
 }
 
 // One layout: writes the demo into the folder and names its script; the
-// backdrops its parts show in order (read in the window's corner), and
-// whether it plays the tune.
+// backdrops its parts show in order (read in the window's corner), whether
+// it plays the tune, the folder outside the script's folder that it uses
+// ("" when none), and what the packer says is not packed, each once ("@"
+// stands for the folder that holds the demo).
 struct Layout {
   const char* id;  // the test's name
   const char* name;
   std::function<std::string(const DemoFolder&)> write;
   std::vector<Rgb3> backdrops;
   bool music;
+  const char* outside;
+  std::vector<std::string> packerSays;
 };
 
 // What a run showed: the centre when each backdrop came (a card, or the
@@ -95,9 +102,10 @@ void watch(vorn_test::ChildProcess& player, const Layout& layout, Shown* shown) 
   }
 }
 
-// Writes the loading image every layout has beside its script.
-void loadingImage(const DemoFolder& demo) {
-  vorn_test::writePng(demo.path("loading.png"), vorn_test::Image(8, 8, {255, 255, 255, 255}));
+// Writes the loading image beside the script in the folder.
+void loadingImage(const DemoFolder& demo, const std::string& folder = "") {
+  vorn_test::writePng(demo.path(folder.empty() ? "loading.png" : folder + "/loading.png"),
+                      vorn_test::Image(8, 8, {255, 255, 255, 255}));
 }
 
 const Layout kLayouts[] = {
@@ -111,7 +119,9 @@ const Layout kLayouts[] = {
                                                 part("part.end", "time=2500"));
      },
      {kRed},
-     false},
+     false,
+     "",
+     {}},
     {"FoldersApartByCase",
      "two parts in the folders scenes and Scenes",
      [](const DemoFolder& demo) {
@@ -126,7 +136,9 @@ const Layout kLayouts[] = {
                              part("part.end", "time=3000"));
      },
      {kRed, kGreen},
-     false},
+     false,
+     "",
+     {}},
     {"MusicOfAnotherExtension",
      "music the mixer plays under an extension the patterns do not name",
      [](const DemoFolder& demo) {
@@ -142,7 +154,9 @@ const Layout kLayouts[] = {
                part("part.end", "time=2500"));
      },
      {kRed},
-     true},
+     true,
+     "",
+     {}},
     {"ObjectInASubfolder",
      "an object in a subfolder m/o.lwo of the part's folder",
      [](const DemoFolder& demo) {
@@ -155,7 +169,9 @@ const Layout kLayouts[] = {
                              part("part.end", "time=2500"));
      },
      {kRed},
-     false},
+     false,
+     "",
+     {}},
     {"MeshTextureOfAnotherFormat",
      "a mesh whose material names a .tga texture",
      [](const DemoFolder& demo) {
@@ -170,7 +186,9 @@ const Layout kLayouts[] = {
                              part("part.end", "time=2500"));
      },
      {kRed},
-     false},
+     false,
+     "",
+     {}},
     {"OneFolderUnderSeveralNames",
      "one folder named scenes/, through the link alias, and ./scenes",
      [](const DemoFolder& demo) {
@@ -187,7 +205,9 @@ const Layout kLayouts[] = {
                              part("part.end", "time=4500"));
      },
      {kRed, kGreen, kBlue},
-     false},
+     false,
+     "",
+     {}},
     {"MeshTextureNamedInAnotherCase",
      "a mesh whose material names ../tex/Skin.png for the file tex/skin.png",
      [](const DemoFolder& demo) {
@@ -202,12 +222,80 @@ const Layout kLayouts[] = {
                              part("part.end", "time=2500"));
      },
      {kRed},
-     false},
+     false,
+     "",
+     {}},
+    {"WithoutLoadingImage",
+     "a demo without loading.png: a black loading screen",
+     [](const DemoFolder& demo) {
+       demo.write("red.vorn", vorn_test::backdropScene(kRed));
+       return demo.write("plain.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
+                                               part("part.end", "time=2500"));
+     },
+     {kRed},
+     false,
+     "",
+     {}},
+    {"MusicFolderOutsideTheScripts",
+     "musicdirectory=../sharedmusic beside the demo's folder",
+     [](const DemoFolder& demo) {
+       demo.folder("demo/scenes");
+       demo.folder("sharedmusic");
+       loadingImage(demo, "demo");
+       demo.write("demo/scenes/red.vorn", vorn_test::backdropScene(kRed));
+       demo.write("sharedmusic/song.wav", vorn_test::wavBytes(kTune));
+       return demo.write(
+           "demo/shared.demo.ini",
+           part("setup", "musicdirectory=../sharedmusic") +
+               part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn\nmusic=song.wav") +
+               part("part.end", "time=2500"));
+     },
+     {kRed},
+     true,
+     "sharedmusic",
+     {"folder @/sharedmusic, named by the script, is not packed: it lies outside the demo's "
+      "folder @/demo\n"}},
+    {"SceneFolderOutsideTheScripts",
+     "directory=../elsewhere for the second part",
+     [](const DemoFolder& demo) {
+       demo.folder("demo/scenes");
+       demo.folder("elsewhere");
+       loadingImage(demo, "demo");
+       demo.write("demo/scenes/red.vorn", vorn_test::backdropScene(kRed));
+       demo.write("elsewhere/green.vorn", vorn_test::backdropScene(kGreen));
+       return demo.write(
+           "demo/elsewhere.demo.ini",
+           part("part.1", "time=0\ndirectory=scenes\nfilename=red.vorn") +
+               part("part.2", "time=1500\ndirectory=../elsewhere\nfilename=green.vorn") +
+               part("part.3", "time=3000\ndirectory=../elsewhere/\nfilename=green.vorn") +
+               part("part.end", "time=4500"));
+     },
+     {kRed, kGreen, kGreen},
+     false,
+     "elsewhere",
+     {"folder @/elsewhere, named by the script, is not packed: it lies outside the demo's "
+      "folder @/demo\n"}},
 };
 
 void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 
 class PackedRoundTrip : public testing::TestWithParam<Layout> {};
+
+// Plays the demo from its folder.
+Shown playFromFolder(const DemoFolder& demo, const std::string& script, const Layout& layout) {
+  Shown shown;
+  vorn_test::Player player(demo, script);
+  watch(player, layout, &shown);
+  EXPECT_TRUE(player.waitForExit());
+  shown.status = player.status();
+  shown.err = player.err();
+  shown.played = demo.played();
+  return shown;
+}
+
+bool playsTune(const std::string& played) {
+  return played.find(vorn_test::sampleBytes(kTune).substr(0, 4096)) != std::string::npos;
+}
 
 TEST_P(PackedRoundTrip, APackedDemoPlaysWhatItsFolderPlays) {
   const Layout& layout = GetParam();
@@ -215,47 +303,65 @@ TEST_P(PackedRoundTrip, APackedDemoPlaysWhatItsFolderPlays) {
   DemoFolder demo;
   const std::string script = layout.write(demo);
 
-  // From its folder, with the files it opens watched.
-  vorn_test::OpenedFiles opened(demo.dir());
+  // From its folder, with the files it opens below the script's folder watched.
+  vorn_test::OpenedFiles opened(std::filesystem::path(script).parent_path().string());
   ASSERT_TRUE(opened.watching());
-  Shown folder;
-  {
-    vorn_test::Player player(demo, script);
-    watch(player, layout, &folder);
-    ASSERT_TRUE(player.waitForExit());
-    folder.status = player.status();
-    folder.err = player.err();
-    folder.played = demo.played();
-  }
+  const Shown folder = playFromFolder(demo, script, layout);
   ASSERT_EQ(folder.status, 0) << folder.err;
   ASSERT_EQ(folder.centres.size(), layout.backdrops.size()) << folder.err;
+  EXPECT_EQ(playsTune(folder.played), layout.music);
   const std::set<std::string> loaded = vorn_test::withoutHarnessFiles(opened.names());
 
-  // Packed, and played from an empty folder.
+  // Packed, with what lies outside the script's folder named once.
   vorn_test::TempDir work;
   vorn_test::PackedPlayer player(work, script, kSetup);
   ASSERT_TRUE(player.packed()) << player.packOutput();
   vorn_test::expectCarried(work.path("run/demo"), work.path("cabinets"), loaded);
+  const std::string root = std::filesystem::canonical(demo.dir()).string();
+  for (std::string line : layout.packerSays) {
+    for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at)) {
+      line.replace(at, 1, root);
+    }
+    EXPECT_EQ(vorn_test::occurrences(player.packOutput(), line), 1u) << line << "\n"
+                                                                     << player.packOutput();
+  }
+  EXPECT_EQ(vorn_test::occurrences(player.packOutput(), "is not packed"), layout.packerSays.size())
+      << player.packOutput();
+
+  // The packed copy plays as the folder demo does without what it lacks.
+  Shown expected = folder;
+  if (layout.outside[0]) {
+    std::filesystem::remove_all(demo.path(layout.outside));
+    expected = playFromFolder(demo, script, layout);
+  }
+
+  // Played from an empty folder.
   player.start(nullptr, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + work.path("played.raw")});
   Shown packed;
   watch(player, layout, &packed);
   ASSERT_TRUE(player.waitForExit());
-  EXPECT_EQ(player.status(), 0) << player.err();
+  EXPECT_EQ(player.status(), expected.status) << player.err();
   EXPECT_TRUE(player.leftovers().empty());
+  // Silent where the folder demo played; where it failed, with its failures.
   for (const char* word : {"Fail", "cannot", "Could not"}) {
-    EXPECT_EQ(player.err().find(word), std::string::npos) << player.err();
+    const bool folderSays = expected.status != 0 && expected.err.find(word) != std::string::npos;
+    EXPECT_EQ(player.err().find(word) != std::string::npos, folderSays)
+        << "packed:\n"
+        << player.err() << "folder:\n"
+        << expected.err;
   }
-  ASSERT_EQ(packed.centres.size(), folder.centres.size()) << player.err();
-  for (size_t i = 0; i < folder.centres.size(); ++i) {
-    EXPECT_TRUE(near(packed.centres[i], folder.centres[i], kSameColour))
+  std::istringstream lines(expected.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Fail") == std::string::npos) continue;
+    EXPECT_NE(player.err().find(line + "\n"), std::string::npos) << line << "\n" << player.err();
+  }
+  ASSERT_EQ(packed.centres.size(), expected.centres.size()) << player.err();
+  for (size_t i = 0; i < expected.centres.size(); ++i) {
+    EXPECT_TRUE(near(packed.centres[i], expected.centres[i], kSameColour))
         << "part " << i + 1 << ": packed " << text(packed.centres[i]) << ", folder "
-        << text(folder.centres[i]);
+        << text(expected.centres[i]);
   }
-  if (layout.music) {
-    const std::string tune = vorn_test::sampleBytes(kTune).substr(0, 4096);
-    EXPECT_NE(folder.played.find(tune), std::string::npos);
-    EXPECT_NE(vorn_test::readFile(work.path("played.raw")).find(tune), std::string::npos);
-  }
+  EXPECT_EQ(playsTune(vorn_test::readFile(work.path("played.raw"))), playsTune(expected.played));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PackedRoundTrip, testing::ValuesIn(kLayouts),

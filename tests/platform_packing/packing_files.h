@@ -1,5 +1,6 @@
 // Small file helpers of the packing tests: whole files read and written
-// (folders made as needed) and the files of a tree listed.
+// (folders made as needed), the files of a tree listed, and what a program
+// said counted.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +15,13 @@ namespace vorn_test {
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// How often the part occurs in the text.
+inline size_t occurrences(const std::string& text, const std::string& part) {
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
 }
 
 inline void writeFile(const std::string& path, const std::string& text) {
