@@ -46,12 +46,24 @@ inline bool refuseCloseRange() {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// The process's /proc/PID/stat, empty when the process is gone: also when it
+// goes between opening and reading, where the read fails with ESRCH.
+inline std::string processStat(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  // The whole file comes in one read: a name of 16 bytes and 52 numbers.
+  char stat[4096];
+  const ssize_t got = read(fd, stat, sizeof stat);
+  close(fd);
+  return got > 0 ? std::string(stat, static_cast<size_t>(got)) : "";
+}
+
 // True when the process has ended (gone, or a zombie nobody reaps) within
 // the bound: a bound against hanging, not a speed test.
 inline bool processEnds(pid_t pid, int boundSeconds = 10) {
   for (int tries = 0; tries < boundSeconds * 100; ++tries) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = processStat(pid);
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || stat.compare(close, 3, ") Z") == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -69,8 +81,7 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
   while (const dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = processStat(pid);
     const size_t open = stat.find('(');
     const size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) continue;
