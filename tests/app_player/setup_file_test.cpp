@@ -71,6 +71,12 @@ TEST(SetupFile, FilesGiveTheSettings) {
          e.height = 16384;
        })},
       {"[Setup]\ndisplay=0 -5 0\n", -1, plain},
+      // The size is decimal: a leading 0 is no octal, and 0x300 is 0 then "x".
+      {"[Setup]\ndisplay=01000 0600\n", -1, with([](Expected& e) {
+         e.width = 1000;
+         e.height = 600;
+       })},
+      {"[Setup]\ndisplay=0x300 01000\n", -1, plain},
       {"[Setup]\nwindowed=no\n", -1, with([](Expected& e) { e.fullscreen = true; })},
       {"[Setup]\nwindowed=0\n", -1, with([](Expected& e) { e.fullscreen = true; })},
       {"[Setup]\nwindowed=true\n", -1, with([](Expected& e) { e.fullscreen = true; })},
@@ -92,6 +98,10 @@ TEST(SetupFile, FilesGiveTheSettings) {
          e.farPlane = 500.0f;
        })},
       {"[Setup]\ncamerarange=2\n", -1, with([](Expected& e) { e.nearPlane = 2.0f; })},
+      {"[Setup]\ncamerarange=0.5 1e4\n", -1, with([](Expected& e) {
+         e.nearPlane = 0.5f;
+         e.farPlane = 10000.0f;
+       })},
       // Section headers shaped like keys are no values.
       {"[setup:vsync]\n[setup:ride]\n[setup:display]\n[Setup]\n", -1, plain},
   };
