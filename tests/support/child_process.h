@@ -46,12 +46,32 @@ inline bool refuseCloseRange() {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// The text of a file of /proc, "" when it cannot be read. A process may
+// end between the opening and the reading of its files, and the reading
+// then fails (ESRCH): a stream would throw for it, so plain reads are used.
+inline std::string procText(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      if (got < 0) text.clear();
+      break;
+    }
+  }
+  close(fd);
+  return text;
+}
+
 // True when the process has ended (gone, or a zombie nobody reaps) within
 // the bound: a bound against hanging, not a speed test.
 inline bool processEnds(pid_t pid, int boundSeconds = 10) {
   for (int tries = 0; tries < boundSeconds * 100; ++tries) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || stat.compare(close, 3, ") Z") == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -69,8 +89,7 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
   while (const dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
     const size_t open = stat.find('(');
     const size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) continue;
