@@ -3,6 +3,8 @@
 // null and keeps the current folder. Each dialog runs in a child process
 // with dialogs switched on.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +116,63 @@ void send(const std::string& window, const std::string& commands) {
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
+// In the child, beside its file chooser: once the chooser names the file and
+// its Open button is sensitive, writes a line to the pipe. GTK enables the
+// button a moment after the typing stops and ignores Return until then, so
+// the test presses Return only after this line.
+class ChooserReady {
+ public:
+  ChooserReady() {
+    if (pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~ChooserReady() {
+    for (int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  ChooserReady(const ChooserReady&) = delete;
+  ChooserReady& operator=(const ChooserReady&) = delete;
+
+  // In the child before the dialog: watches from GTK's own loop.
+  void watchFor(const std::string& file) {
+    file_ = file;
+    g_timeout_add(kWatchMs, report, this);
+  }
+  // In the test: true once the line came, at most the bound (against
+  // hanging, not a speed test).
+  bool wait() const {
+    pollfd ready = {fds_[0], POLLIN, 0};
+    char line;
+    return poll(&ready, 1, kPatienceMs) == 1 && read(fds_[0], &line, 1) == 1;
+  }
+
+ private:
+  // How often the child looks at its chooser.
+  static constexpr guint kWatchMs = 20;
+  // As long as the test waits for a window.
+  static constexpr int kPatienceMs = 30000;
+
+  static gboolean report(gpointer self) {
+    const auto* watch = static_cast<const ChooserReady*>(self);
+    bool accepting = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w && !accepting; w = w->next) {
+      if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data)) continue;
+      GtkWidget* open =
+          gtk_dialog_get_widget_for_response(GTK_DIALOG(w->data), GTK_RESPONSE_ACCEPT);
+      gchar* named = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(w->data));
+      accepting = open && gtk_widget_is_sensitive(open) && named && watch->file_ == named;
+      g_free(named);
+    }
+    g_list_free(windows);
+    if (!accepting) return G_SOURCE_CONTINUE;
+    return write(watch->fds_[1], "\n", 1) == 1 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+  }
+
+  int fds_[2] = {-1, -1};
+  std::string file_;
+};
+
 const char kSceneFilters[] =
     "Vorn Scene (.vorn)\0*.vorn\0"
     "All\0*.*\0";
@@ -153,14 +212,18 @@ TEST(Dialogs, FileChooserReturnsTheChosenFileAndKeepsTheFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     std::filesystem::current_path(c.start);
-    DialogChild child([] {
+    ChooserReady ready;
+    DialogChild child([&] {
+      ready.watchFor(c.chosen);
       const char* chosen = vnOpenFileDialog("Open Vorn scene", kSceneFilters);
       std::printf("%s|%s", chosen ? chosen : "(null)", vnCurrentDir());
     });
     const std::string window = waitForWindow(child.pid(), "Open Vorn scene");
     ASSERT_FALSE(window.empty()) << "no file chooser";
-    send(window, "type --delay 20 '" + c.typed + "'");
-    usleep(300000);
+    // Typed into the location entry (Ctrl+L): typed into the file list, a
+    // name starts a search instead.
+    send(window, "key ctrl+l type --delay 20 '" + c.typed + "'");
+    ASSERT_TRUE(ready.wait()) << "the chooser did not take " << c.typed;
     send(window, "key Return");
     EXPECT_EQ(child.finish(), c.chosen + "|" + c.start);
   }

@@ -46,24 +46,32 @@ inline bool refuseCloseRange() {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// The process's /proc/PID/stat, empty when the process is gone: also when it
-// goes between opening and reading, where the read fails with ESRCH.
-inline std::string processStat(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  // The whole file comes in one read: a name of 16 bytes and 52 numbers.
-  char stat[4096];
-  const ssize_t got = read(fd, stat, sizeof stat);
+// The text of a file of /proc, "" when it cannot be read. A process may
+// end between the opening and the reading of its files, and the reading
+// then fails (ESRCH): a stream would throw for it, so plain reads are used.
+inline std::string procText(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      if (got < 0) text.clear();
+      break;
+    }
+  }
   close(fd);
-  return got > 0 ? std::string(stat, static_cast<size_t>(got)) : "";
+  return text;
 }
 
 // True when the process has ended (gone, or a zombie nobody reaps) within
 // the bound: a bound against hanging, not a speed test.
 inline bool processEnds(pid_t pid, int boundSeconds = 10) {
   for (int tries = 0; tries < boundSeconds * 100; ++tries) {
-    const std::string stat = processStat(pid);
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || stat.compare(close, 3, ") Z") == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -81,7 +89,7 @@ inline std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
   while (const dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    const std::string stat = processStat(pid);
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
     const size_t open = stat.find('(');
     const size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) continue;
