@@ -434,18 +434,18 @@ TEST_F(DemoPlayer, SettingTheTimeOfDayNeitherFreezesNorSkipsTheDemo) {
   demo_.write("timed.demo.ini", part("part.1", "time=0\nfilename=red.vorn") +
                                     part("part.2", "time=3000\nfilename=green.vorn") +
                                     part("part.end", "time=5000"));
-  // The demo clock starts before red shows; the first frame and the polls
-  // may see red this late after it.
-  constexpr int kRedSeenLateMs = 1000;
   const std::string trigger = demo_.path("set-the-clock");
   for (const long hours : {-1, 1}) {
     SCOPED_TRACE(hours);
     std::filesystem::remove(trigger);
+    // The demo clock starts after this moment, so green cannot come before
+    // 3 s and the end before 5 s since, however slow the machine; a demo
+    // that skipped shows green or ends as soon as the clock is set.
+    const auto started = std::chrono::steady_clock::now();
     Player player(demo_, "timed.demo.ini", vorn_test::timeOfDayStep(hours * 3600, trigger));
     const unsigned long window = waitForWindow(player);
     ASSERT_NE(window, 0u) << player.err();
     ASSERT_TRUE(waitForCentre(player, window, isRed)) << player.err();
-    const auto redSeen = std::chrono::steady_clock::now();
     std::ofstream(trigger).close();  // the system clock is set an hour back or ahead
     ASSERT_TRUE(waitForCentre(player, window, isGreen)) << player.err();
     const auto greenSeen = std::chrono::steady_clock::now();
@@ -453,11 +453,11 @@ TEST_F(DemoPlayer, SettingTheTimeOfDayNeitherFreezesNorSkipsTheDemo) {
     const auto ended = std::chrono::steady_clock::now();
     EXPECT_EQ(player.status(), 0) << player.err();
     // Lower bounds only: the parts kept their times, nothing was skipped.
-    const auto sinceRed = [&](std::chrono::steady_clock::time_point when) {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(when - redSeen).count();
+    const auto sinceStart = [&](std::chrono::steady_clock::time_point when) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(when - started).count();
     };
-    EXPECT_GE(sinceRed(greenSeen), 3000 - kRedSeenLateMs);
-    EXPECT_GE(sinceRed(ended), 5000 - kRedSeenLateMs);
+    EXPECT_GE(sinceStart(greenSeen), 3000);
+    EXPECT_GE(sinceStart(ended), 5000);
   }
 }
 

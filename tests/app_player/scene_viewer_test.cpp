@@ -205,15 +205,22 @@ TEST_F(SceneViewer, AtTheEndItStandsAndSpacePlaysAgainFromTheStart) {
 TEST_F(SceneViewer, SettingTheTimeOfDayNeitherStopsNorSkipsThePlayingScene) {
   // The card shows for the scene's first 3 s of 4.
   folder_.write("long.vorn", cardScene(75, 100));
+  constexpr long kCardMs = 3000;
   const std::string trigger = folder_.path("set-the-clock");
   for (const long hours : {-1, 1}) {
     SCOPED_TRACE(hours);
     std::filesystem::remove(trigger);
+    // The scene plays from a moment after this one, so the card cannot go
+    // before 3 s have passed since, however slow the machine; a scene that
+    // jumped to its end loses it as soon as the clock is set.
+    const auto started = std::chrono::steady_clock::now();
     start({}, "long.vorn", vorn_test::timeOfDayStep(hours * 3600, trigger));
     ASSERT_TRUE(waitForCentre(isCard)) << viewer_->err();
     std::ofstream(trigger).close();  // the system clock is set an hour back or ahead
-    EXPECT_TRUE(centreStays(isCard)) << "the scene jumped to its end";
     EXPECT_TRUE(waitForCentre(isBackdrop)) << "the scene stopped";
+    const auto backdropSeen = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    EXPECT_GE(backdropSeen.count(), kCardMs) << "the scene jumped to its end";
     quit();
   }
 }
