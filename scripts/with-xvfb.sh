@@ -21,7 +21,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX \
+# No key repeats (-r): a loaded machine may stall xdotool between a key's
+# press and release past the repeat delay, which would type the key again.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r +extension GLX \
   3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -65,20 +66,33 @@ void windowSize(unsigned long window, int* width, int* height) {
   XCloseDisplay(display);
 }
 
-Rgb windowPixel(unsigned long window, int x, int y) {
-  Rgb rgb;
+Rgb windowPixel(unsigned long window, int x, int y) { return windowPixels(window, {{x, y}})[0]; }
+
+std::vector<Rgb> windowPixels(unsigned long window, const std::vector<Point>& points) {
+  std::vector<Rgb> colours(points.size());
+  if (points.empty()) return colours;
+  int left = points[0].x, top = points[0].y, right = left, bottom = top;
+  for (const Point& p : points) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
   Display* display = openDisplay();
-  if (!display) return rgb;
-  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!display) return colours;
+  XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(right - left + 1),
+                            static_cast<unsigned>(bottom - top + 1), AllPlanes, ZPixmap);
   if (image) {
-    const unsigned long p = XGetPixel(image, 0, 0);
-    rgb.r = static_cast<int>((p & image->red_mask) >> 16);
-    rgb.g = static_cast<int>((p & image->green_mask) >> 8);
-    rgb.b = static_cast<int>(p & image->blue_mask);
+    for (size_t i = 0; i < points.size(); ++i) {
+      const unsigned long p = XGetPixel(image, points[i].x - left, points[i].y - top);
+      colours[i].r = static_cast<int>((p & image->red_mask) >> 16);
+      colours[i].g = static_cast<int>((p & image->green_mask) >> 8);
+      colours[i].b = static_cast<int>(p & image->blue_mask);
+    }
     XDestroyImage(image);
   }
   XCloseDisplay(display);
-  return rgb;
+  return colours;
 }
 
 void requestClose(unsigned long window) {

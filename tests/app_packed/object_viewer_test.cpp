@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "x11_screen.h"
@@ -52,10 +54,40 @@ void xdotool(unsigned long window, const std::string& keys) {
   std::system(("xdotool windowfocus --sync " + std::to_string(window) + " " + keys).c_str());
 }
 
-// A white square of the given side facing the camera; a flat mesh (extent
-// 0 along Z) is viewed as size 20, from 30 units away.
-std::string squareMesh(float side) {
-  vorn_test::XMesh quad = vorn_test::xQuad(side);
+// Holds the key down until one frame shows at the points what the test asks.
+// A held key moves the view a step each frame, however seldom a loaded
+// machine lets the test look; so the frame must show the state while it lasts.
+bool holdKeyUntil(Player& player, unsigned long window, const std::string& key,
+                  const std::vector<vorn_test::Point>& points,
+                  const std::function<bool(const std::vector<Rgb>&)>& shows) {
+  xdotool(window, "keydown " + key);
+  bool seen = false;
+  for (int waited = 0; waited < kPatienceMs && player.running() && !seen; waited += kPollMs) {
+    seen = shows(vorn_test::windowPixels(window, points));
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  xdotool(window, "keyup " + key);
+  return seen;
+}
+
+// The centre row from the centre to the window's right edge.
+std::vector<vorn_test::Point> centreRowRight() {
+  std::vector<vorn_test::Point> row;
+  for (int x = kCentre; x < vorn_test::kDemoWindow; ++x) row.push_back({x, kCentre});
+  return row;
+}
+
+// How many pixels of the centre row, from the centre rightwards, show the object.
+int objectRun(const std::vector<Rgb>& row) {
+  int run = 0;
+  while (run < static_cast<int>(row.size()) && isObject(row[static_cast<size_t>(run)])) ++run;
+  return run;
+}
+
+// A white square of the given side facing the camera, at depth z; a flat mesh
+// (extent 0 along Z) is viewed as size 20, from 30 units in front of z = 0.
+std::string squareMesh(float side, float z = 0) {
+  vorn_test::XMesh quad = vorn_test::xQuad(side, 0, 0, z);
   quad.materials = {{{1, 1, 1, 1}, ""}};
   vorn_test::XWriter x;
   x.mesh(quad);
@@ -64,10 +96,11 @@ std::string squareMesh(float side) {
 
 class ObjectViewer : public testing::Test {
  protected:
-  // Starts the viewer on "square.x" (the square, on disk under the given
-  // name) and waits until it is drawn.
-  unsigned long start(Player** player, const std::string& onDisk = "square.x") {
-    demo_.write(onDisk, squareMesh(kSide));
+  // Starts the viewer on "square.x" (the mesh, on disk under the given name)
+  // and waits until it is drawn.
+  unsigned long start(Player** player, const std::string& onDisk = "square.x",
+                      const std::string& mesh = squareMesh(kSide)) {
+    demo_.write(onDisk, mesh);
     player_ = std::make_unique<Player>(demo_, "square.x");
     *player = player_.get();
     const unsigned long window = waitForWindow(*player_);
@@ -122,14 +155,21 @@ TEST_F(ObjectViewer, FindsItsFileInAnyCaseAndReportsAFolder) {
 }
 
 TEST_F(ObjectViewer, DownArrowBringsItNearer) {
+  // A camera 30 units from a square at the origin passes it within 60 frames
+  // of the held key, sooner than a loaded machine may look. This square lies
+  // near the far plane and grows for thousands of frames.
+  constexpr float kFarZ = 2900;
+  constexpr float kFarSide = 1800;
   Player* player = nullptr;
-  const unsigned long window = start(&player);
+  const unsigned long window = start(&player, "square.x", squareMesh(kFarSide, kFarZ));
   ASSERT_NE(window, 0u) << player->err();
-  const int outside = kCentre + static_cast<int>(half_ + 4);
-  ASSERT_TRUE(isBackdrop(vorn_test::windowPixel(window, outside, kCentre)));
-  xdotool(window, "keydown Down");
-  EXPECT_TRUE(waitForPixel(*player, window, outside, kCentre, isObject));
-  xdotool(window, "keyup Down");
+  const int before = objectRun(vorn_test::windowPixels(window, centreRowRight()));
+  // Seen from 2930 units away: about 20 pixels.
+  const double expected = halfWidthPixels(kFarSide / 2, kFarZ + 30);
+  ASSERT_NEAR(before, expected, 2);
+  EXPECT_TRUE(holdKeyUntil(*player, window, "Down", centreRowRight(),
+                           [before](const std::vector<Rgb>& row) { return objectRun(row) > before; }))
+      << "the square never grew";
 }
 
 TEST_F(ObjectViewer, LeftArrowTurnsIt) {
@@ -137,23 +177,19 @@ TEST_F(ObjectViewer, LeftArrowTurnsIt) {
   const unsigned long window = start(&player);
   ASSERT_NE(window, 0u) << player->err();
   // Turning about the vertical axis narrows the square: a pixel near its
-  // side edge shows the background, while its top edge stays.
+  // side edge shows the background, while its top edge stays. Held, the key
+  // turns it a degree a frame, round and round, so a loaded machine may look
+  // at any angle, edge-on too: the wait is for one frame (both pixels read
+  // from it) that shows the narrowed square, which no turn about another axis
+  // and no zoom shows.
   const int nearSide = kCentre + static_cast<int>(half_ * 0.8);
   const int nearTop = kCentre - static_cast<int>(half_ * 0.8);
   ASSERT_TRUE(isObject(vorn_test::windowPixel(window, nearSide, kCentre)));
-  xdotool(window, "keydown Left");
-  // The top edge is read in the same poll in which the side pixel turns,
-  // while the square is still far from edge-on.
-  bool turned = false;
-  Rgb top;
-  for (int waited = 0; waited < kPatienceMs && player->running() && !turned; waited += kPollMs) {
-    turned = isBackdrop(vorn_test::windowPixel(window, nearSide, kCentre));
-    top = vorn_test::windowPixel(window, kCentre, nearTop);
-    if (!turned) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-  }
-  xdotool(window, "keyup Left");
-  EXPECT_TRUE(turned);
-  EXPECT_TRUE(isObject(top));
+  EXPECT_TRUE(holdKeyUntil(*player, window, "Left", {{nearSide, kCentre}, {kCentre, nearTop}},
+                           [](const std::vector<Rgb>& seen) {
+                             return isBackdrop(seen[0]) && isObject(seen[1]);
+                           }))
+      << "no frame showed the square turned about the vertical axis";
 }
 
 TEST_F(ObjectViewer, AnObjectThatDoesNotLoadIsReported) {

@@ -196,21 +196,26 @@ TEST(Dialogs, ErrorBoxWaitsForItsOkButton) {
 TEST(Dialogs, FileChooserReturnsTheChosenFileAndKeepsTheFolder) {
   TempTree tree;
   tree.file("content/intro.vorn");
-  tree.folder("start");
-  // A file chosen by its whole path from another folder, and one chosen by
-  // name in the longest current folder.
+  tree.file("start/d.vorn");
+  // A file chosen by its whole path from another folder, one chosen by name
+  // in the longest current folder, and one whose first key is held down past
+  // the X server's repeat delay, as a sender stalled on a loaded machine
+  // holds it: the tests' server repeats no key, so it types once.
   const std::string longest = vorn_test::folderOfLength(tree.path("long"), kMaxFolderPath - 1);
   tree.file(longest.substr(tree.root().size() + 1) + "/far.vorn");
+  const auto typed = [](const std::string& text) { return "type --delay 20 '" + text + "'"; };
   const struct {
     std::string start;
-    std::string typed;
+    std::string keys;
     std::string chosen;
   } cases[] = {
-      {tree.path("start"), tree.path("content/intro.vorn"), tree.path("content/intro.vorn")},
-      {longest, "far.vorn", longest + "/far.vorn"},
+      {tree.path("start"), typed(tree.path("content/intro.vorn")),
+       tree.path("content/intro.vorn")},
+      {longest, typed("far.vorn"), longest + "/far.vorn"},
+      {tree.path("start"), "keydown d sleep 1 keyup d " + typed(".vorn"), tree.path("start/d.vorn")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.keys);
     std::filesystem::current_path(c.start);
     ChooserReady ready;
     DialogChild child([&] {
@@ -222,8 +227,8 @@ TEST(Dialogs, FileChooserReturnsTheChosenFileAndKeepsTheFolder) {
     ASSERT_FALSE(window.empty()) << "no file chooser";
     // Typed into the location entry (Ctrl+L): typed into the file list, a
     // name starts a search instead.
-    send(window, "key ctrl+l type --delay 20 '" + c.typed + "'");
-    ASSERT_TRUE(ready.wait()) << "the chooser did not take " << c.typed;
+    send(window, "key ctrl+l " + c.keys);
+    ASSERT_TRUE(ready.wait()) << "the chooser did not name " << c.chosen;
     send(window, "key Return");
     EXPECT_EQ(child.finish(), c.chosen + "|" + c.start);
   }
