@@ -74,8 +74,8 @@ struct Layout {
   std::function<std::string(const DemoFolder&)> write;
   std::vector<Rgb3> backdrops;
   bool music;
-  const char* outside;
-  std::vector<std::string> packerSays;
+  const char* outside = "";
+  std::vector<std::string> packerSays = {};
 };
 
 // What a run showed: the centre when each backdrop came (a card, or the
@@ -119,9 +119,7 @@ const Layout kLayouts[] = {
                                                 part("part.end", "time=2500"));
      },
      {kRed},
-     false,
-     "",
-     {}},
+     false},
     {"FoldersApartByCase",
      "two parts in the folders scenes and Scenes",
      [](const DemoFolder& demo) {
@@ -136,9 +134,7 @@ const Layout kLayouts[] = {
                              part("part.end", "time=3000"));
      },
      {kRed, kGreen},
-     false,
-     "",
-     {}},
+     false},
     {"MusicOfAnotherExtension",
      "music the mixer plays under an extension the patterns do not name",
      [](const DemoFolder& demo) {
@@ -154,9 +150,7 @@ const Layout kLayouts[] = {
                part("part.end", "time=2500"));
      },
      {kRed},
-     true,
-     "",
-     {}},
+     true},
     {"ObjectInASubfolder",
      "an object in a subfolder m/o.lwo of the part's folder",
      [](const DemoFolder& demo) {
@@ -169,9 +163,7 @@ const Layout kLayouts[] = {
                              part("part.end", "time=2500"));
      },
      {kRed},
-     false,
-     "",
-     {}},
+     false},
     {"MeshTextureOfAnotherFormat",
      "a mesh whose material names a .tga texture",
      [](const DemoFolder& demo) {
@@ -186,9 +178,7 @@ const Layout kLayouts[] = {
                              part("part.end", "time=2500"));
      },
      {kRed},
-     false,
-     "",
-     {}},
+     false},
     {"OneFolderUnderSeveralNames",
      "one folder named scenes/, through the link alias, and ./scenes",
      [](const DemoFolder& demo) {
@@ -205,9 +195,7 @@ const Layout kLayouts[] = {
                              part("part.end", "time=4500"));
      },
      {kRed, kGreen, kBlue},
-     false,
-     "",
-     {}},
+     false},
     {"MeshTextureNamedInAnotherCase",
      "a mesh whose material names ../tex/Skin.png for the file tex/skin.png",
      [](const DemoFolder& demo) {
@@ -222,9 +210,7 @@ const Layout kLayouts[] = {
                              part("part.end", "time=2500"));
      },
      {kRed},
-     false,
-     "",
-     {}},
+     false},
     {"WithoutLoadingImage",
      "a demo without loading.png: a black loading screen",
      [](const DemoFolder& demo) {
@@ -233,9 +219,7 @@ const Layout kLayouts[] = {
                                                part("part.end", "time=2500"));
      },
      {kRed},
-     false,
-     "",
-     {}},
+     false},
     {"MusicFolderOutsideTheScripts",
      "musicdirectory=../sharedmusic beside the demo's folder",
      [](const DemoFolder& demo) {
